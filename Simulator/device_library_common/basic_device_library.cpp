@@ -1,0 +1,111 @@
+#include "Simulator/device_library_common/basic_device_library.h"
+
+#include <cctype>
+#include <new>
+
+#include "Simulator/device_library_common/hook_servers.h"
+#include "vesko_utility/vesko_assert.h"
+
+namespace vesko {
+
+device_batch_base::~device_batch_base() = default;
+
+std::map<std::string, model_factory>& model_registry() {
+  static std::map<std::string, model_factory> registry;
+  return registry;
+}
+
+std::set<device_batch_base*>& live_device_batches() {
+  static std::set<device_batch_base*> batches;
+  return batches;
+}
+
+std::string fold_to_lower(const char* name) {
+  std::string folded(name ? name : "");
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+bool register_model(const char* name, model_factory factory) {
+  model_registry()[fold_to_lower(name)] = factory;
+  return true;
+}
+
+bool is_live_device_batch(device_batch_base* batch) {
+  return live_device_batches().count(batch) != 0;
+}
+
+}  // namespace vesko
+
+using namespace vesko;
+
+device_batch_base* get_device_batch(const char* name) {
+  if (!name) return nullptr;
+  try {
+    const auto& registry = model_registry();
+    const auto entry = registry.find(fold_to_lower(name));
+    if (entry == registry.end() || !entry->second) return nullptr;
+    device_batch_base* batch = entry->second();
+    if (!batch) return nullptr;
+    try {
+      live_device_batches().insert(batch);
+    } catch (...) {
+      delete batch;
+      return nullptr;
+    }
+    return batch;
+  } catch (...) {
+    // The host expects a batch or null, never an exception.
+    return nullptr;
+  }
+}
+
+void destroy_device_batch(device_batch_base* batch) {
+  // Only a batch this library made and has not yet destroyed is deleted.
+  auto& batches = live_device_batches();
+  const auto found = batches.find(batch);
+  if (found == batches.end()) return;
+  batches.erase(found);
+  delete batch;
+}
+
+std::int32_t num_models_supported() { return static_cast<std::int32_t>(model_registry().size()); }
+
+const char* model_name(std::int32_t index) {
+  const auto& registry = model_registry();
+  if (index < 0 || static_cast<std::size_t>(index) >= registry.size()) return nullptr;
+  auto entry = registry.begin();
+  std::advance(entry, index);
+  return entry->first.c_str();
+}
+
+void* get_library_hook_server(std::int32_t kind, std::int32_t id) {
+  switch (kind) {
+    case 0: return stamp_descriptor_hook_server(id);
+    case 1: return topology_hook_server(id);
+    case 2: return device_batch_hook_server(id);
+    case 3: return parameter_modifier_hook_server(id);
+    case 4: return parameter_reader_hook_server(id);
+    default:
+      VESKO_ASSERT(0 && "UNIMPLEMENTED");
+      return nullptr;
+  }
+}
+
+std::uint32_t get_version() { return LIBRARY_VERSION; }
+
+const char* get_build_type() { return "Debug"; }
+
+const char* get_compiler_name() {
+#if defined(__clang__)
+  return "clang";
+#elif defined(__INTEL_COMPILER)
+  return "icc";
+#elif defined(__GNUC__)
+  return "gcc";
+#elif defined(_MSC_VER)
+  return "msvc";
+#else
+  return "unknown";
+#endif
+}
