@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include "Simulator/device_library_common/basic_device_library.h"
 
 namespace wavepath_test {
 
@@ -35,21 +34,6 @@ library_api library_api::load(const std::string& path) {
   resolve(api.handle, "get_version", api.get_version, api.error);
   resolve(api.handle, "get_build_type", api.get_build_type, api.error);
   resolve(api.handle, "get_compiler_name", api.get_compiler_name, api.error);
-  return api;
-}
-
-library_api library_api::linked() {
-  library_api api;
-  api.get_device_batch = [](const char* name) -> void* { return ::get_device_batch(name); };
-  api.destroy_device_batch = [](void* batch) {
-    ::destroy_device_batch(static_cast<vesko::device_batch_base*>(batch));
-  };
-  api.num_models_supported = &::num_models_supported;
-  api.model_name = &::model_name;
-  api.get_library_hook_server = &::get_library_hook_server;
-  api.get_version = &::get_version;
-  api.get_build_type = &::get_build_type;
-  api.get_compiler_name = &::get_compiler_name;
   return api;
 }
 
