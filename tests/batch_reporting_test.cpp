@@ -58,7 +58,9 @@ TEST_F(BatchReporting, GroupRefusedByHostIsAskedAgainUnderTheModelName) {
   EXPECT_EQ(system.m_error_category, 7u);
   // Every request for the model's group carried the model's name.
   for (const host_call& asked : host.calls_to("enumerate_group"))
-    if (asked.args[1] == "100") EXPECT_EQ(asked.args[0], "rwg");
+    if (asked.args[1] == "100") {
+      EXPECT_EQ(asked.args[0], "rwg");
+    }
   host.clear_records();
   vesko::report(system, 4, "third");
   EXPECT_TRUE(host.calls_to("enumerate_group").empty());
