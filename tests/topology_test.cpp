@@ -351,9 +351,16 @@ TEST(GeneratedBatch, RankedChoice) {
   EXPECT_EQ(vesko::choose_ranked_evaluation(ranks, 16, 17), 16u);
 }
 
-// The static objects need no code to run before the host can use them.
-constexpr vesko::topology<vesko::rwg, 1> constant_topology{};
-constexpr vesko::topology<vesko::rectangular_waveguide, 0>::stamp<7> constant_stamp{};
+// The static objects need no code to run before the host can use them: their
+// construction is a constant expression.
+template <class T>
+constexpr bool constant_initialisable() {
+  T object{};
+  static_cast<void>(object);
+  return true;
+}
+static_assert(constant_initialisable<vesko::topology<vesko::rwg, 1>>(), "");
+static_assert(constant_initialisable<vesko::topology<vesko::rectangular_waveguide, 0>::stamp<7>>(), "");
 
 TEST(EvaluationKinds, PseudoTransientIsDestroyedThroughEitherBase) {
   static_assert(std::has_virtual_destructor<vesko::single_sxx_evaluation>::value, "");
@@ -366,8 +373,6 @@ TEST(EvaluationKinds, PseudoTransientIsDestroyedThroughEitherBase) {
   std::unique_ptr<vesko::single_time_domain_evaluation> first(new vesko::pseudo_transient_evaluation);
   std::unique_ptr<vesko::no_diff_t_evaluation> second(new vesko::pseudo_transient_evaluation);
   EXPECT_NE(dynamic_cast<vesko::pseudo_transient_evaluation*>(second.get()), nullptr);
-  static_cast<void>(constant_topology);
-  static_cast<void>(constant_stamp);
 }
 
 }  // namespace
