@@ -36,9 +36,10 @@ TEST(ParameterRange, LowerRefusalSkipsUpperAndTextJoinsBounds) {
 TEST(ParameterRange, MissingBoundIsAnAssertion) {
   wavepath_test::recording_assertions asserts;
   const vesko::parameter_range range{};
-  EXPECT_TRUE(vesko::range_contains(range, 1.0));
-  EXPECT_EQ(vesko::range_text(range), ",");
-  EXPECT_EQ(asserts.texts().size(), 2u);
+  EXPECT_FALSE(vesko::range_contains(range, 1.0));
+  EXPECT_EQ(vesko::range_text(range), "");
+  EXPECT_EQ(asserts.texts(), (std::vector<std::string>{"range.lower", "range.upper", "range.lower",
+                                                       "range.upper"}));
   vesko::range_map empty;
   EXPECT_TRUE(empty.m_map.empty());
 }

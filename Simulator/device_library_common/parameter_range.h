@@ -8,12 +8,14 @@
 
 namespace vesko {
 
-// One side of an allowed range of a parameter value.
-class range_bound {
- public:
+// One side of an allowed range. Bounds are owned through shared pointers made
+// from their concrete type, so they are never deleted through this class.
+struct range_bound {
   virtual std::string text() const = 0;
   virtual bool accepts(double value) const = 0;
-  virtual ~range_bound() = default;
+
+ protected:
+  ~range_bound() = default;
 };
 
 struct parameter_range {
@@ -21,15 +23,15 @@ struct parameter_range {
   boost::shared_ptr<range_bound> upper;
 };
 
-// Allowed ranges by upper-case parameter name. A value outside its range is
-// still stored; the caller reports it.
-class range_map {
- public:
+struct range_map {
   range_map();
+
   std::map<std::string, parameter_range> m_map;
 };
 
 bool range_contains(const parameter_range& range, double value);
+
+// "lower,upper".
 std::string range_text(const parameter_range& range);
 
 // The text of a parameter value: $1 in the format is the value.
