@@ -5,11 +5,12 @@
 
 #include "Simulator/device_library_common/basic_device_library.h"
 #include "host/library_api.h"
+#include "support/null_batch.h"
 #include "support/recording_assert.h"
 
 namespace {
 
-struct counting_batch : vesko::device_batch_base {
+struct counting_batch : wavepath_test::null_batch {
   explicit counting_batch(int kind) : kind(kind) { ++alive; }
   ~counting_batch() override { --alive; }
   int kind;

@@ -1,12 +1,155 @@
 #include "Simulator/device_library_common/hook_servers.h"
 
-// The interfaces behind the servers are not served yet: every id answers null.
-namespace vesko {
+#include <cstddef>
 
-void* stamp_descriptor_hook_server(std::int32_t) { return nullptr; }
-void* topology_hook_server(std::int32_t) { return nullptr; }
-void* device_batch_hook_server(std::int32_t) { return nullptr; }
-void* parameter_modifier_hook_server(std::int32_t) { return nullptr; }
-void* parameter_reader_hook_server(std::int32_t) { return nullptr; }
+#include "Simulator/device_library_common/device_batch_base.h"
+#include "Simulator/device_library_common/parameter_modifier_base.h"
+#include "Simulator/device_library_common/parameter_reader_base.h"
+#include "Simulator/device_library_common/stamp_descriptor_base.h"
+#include "Simulator/device_library_common/topology_base.h"
+
+namespace vesko {
+namespace {
+
+// One forwarding function per served operation: the object comes first, the
+// operation's own arguments after it, and the call is virtual, so one
+// pointer serves every class of the interface.
+template <auto Operation>
+struct forward;
+
+template <class C, class R, class... A, R (C::*Operation)(A...)>
+struct forward<Operation> {
+  static R call(C* object, A... args) { return (object->*Operation)(args...); }
+};
+
+template <auto Operation>
+void* address_of() {
+  return reinterpret_cast<void*>(&forward<Operation>::call);
+}
+
+using table = void* (*)();
+
+void* serve(const table* entries, std::size_t count, std::int32_t id) {
+  const auto index = static_cast<std::uint32_t>(id);
+  return index < count ? entries[index]() : nullptr;
+}
+
+using S = stamp_descriptor_base;
+const table stamp_table[] = {
+    &address_of<&S::count0>,      &address_of<&S::count1>,      &address_of<&S::count2>,
+    &address_of<&S::id_count>,    &address_of<&S::ids_a_begin>, &address_of<&S::ids_a_end>,
+    &address_of<&S::ids_b_begin>, &address_of<&S::ids_b_end>,   &address_of<&S::ids_c_begin>,
+    &address_of<&S::ids_c_end>,   &address_of<&S::ids_d_begin>, &address_of<&S::ids_d_end>,
+};
+
+using T = topology_base;
+const table topology_table[] = {
+    &address_of<&T::num_variables>,           // 0
+    &address_of<&T::query_1>,                 // 1
+    &address_of<&T::query_2>,                 // 2
+    &address_of<&T::num_nodes>,               // 3
+    &address_of<&T::query_4>,                 // 4
+    &address_of<&T::query_5>,                 // 5
+    &address_of<&T::num_model_parameters>,    // 6
+    &address_of<&T::num_instance_parameters>, // 7
+    &address_of<&T::query_8>,                 // 8
+    &address_of<&T::query_9>,                 // 9
+    &address_of<&T::query_10>,                // 10
+    &address_of<&T::query_11>,                // 11
+    &address_of<&T::query_12>,                // 12
+    &address_of<&T::node_name>,               // 13
+    &address_of<&T::query_14>,                // 14
+    &address_of<&T::model_parameter_name>,    // 15
+    &address_of<&T::instance_parameter_name>, // 16
+    &address_of<&T::query_17>,                // 17
+    &address_of<&T::query_18>,                // 18
+    &address_of<&T::get_stamp>,               // 19
+    &address_of<&T::query_20>,                // 20
+    &address_of<&T::query_21>,                // 21
+    &address_of<&T::query_22>,                // 22
+    &address_of<&T::query_23>,                // 23
+    &address_of<&T::query_24>,                // 24
+    &address_of<&T::query_25>,                // 25
+    &address_of<&T::obsolete_entry>,          // 26
+    &address_of<&T::query_27>,                // 27
+    &address_of<&T::query_28>,                // 28
+    &address_of<&T::query_29>,                // 29
+    &address_of<&T::query_30>,                // 30
+    &address_of<&T::query_31>,                // 31
+    &address_of<&T::query_32>,                // 32
+    &address_of<&T::query_33>,                // 33
+    &address_of<&T::query_34>,                // 34
+};
+
+using B = device_batch_base;
+const table batch_table[] = {
+    &address_of<&B::get_topology>,              // 0
+    &address_of<&B::total_instance_count>,      // 1
+    &address_of<&B::choose_evaluation>,         // 2
+    &address_of<&B::new_model>,                 // 3
+    &address_of<&B::new_instance>,              // 4
+    &address_of<&B::modify_model>,              // 5
+    &address_of<&B::modify_instance>,           // 6
+    &address_of<&B::model_parameter_reader>,    // 7
+    &address_of<&B::instance_parameter_reader>, // 8
+    &address_of<&B::instance_index>,            // 9
+    &address_of<&B::isolate>,                   // 10
+    &address_of<&B::remove_instance>,           // 11
+    &address_of<&B::remove_model>,              // 12
+    &address_of<&B::message>,                   // 13
+    &address_of<&B::evaluation_tag>,            // 14
+    &address_of<&B::instance_less>,             // 15
+    &address_of<&B::install_hook>,              // 16
+    &address_of<&B::batch_query_17>,            // 17
+    &address_of<&B::batch_query_18>,            // 18
+    &address_of<&B::print_parameters>,          // 19
+    &address_of<&B::mark_device>,               // 20
+    &address_of<&B::unmark_device>,             // 21
+    &address_of<&B::clear_marked_devices>,      // 22
+    &address_of<&B::model_name>,                // 23
+    &address_of<&B::batch_query_24>,            // 24
+};
+
+using P = parameter_modifier_base;
+const table modifier_table[] = {
+    &address_of<&P::set_real_parameter>,            // 0
+    &address_of<&P::set_integer_parameter>,         // 1
+    &address_of<&P::set_string_parameter>,          // 2
+    &address_of<&P::set_inherited_parameter_type>,  // 3
+    &address_of<&P::set_boolean_parameter>,         // 4
+    &address_of<&P::set_real_vector_element>,       // 5
+    &address_of<&P::modifier_query_6>,              // 6
+    &address_of<&P::resize_vector_parameter>,       // 7
+    &address_of<&P::commit_model>,                  // 8
+    &address_of<&P::commit_instance>,               // 9
+    &address_of<&P::is_instance>,                   // 10
+    &address_of<&P::is_modify>,                     // 11
+    &address_of<&P::set_port_count>,                // 12
+    &address_of<&P::has_parameter>,                 // 13
+    &address_of<&P::set_name>,                      // 14
+    &address_of<&P::status>,                        // 15
+    &address_of<&P::set_string_vector_element>,     // 16
+};
+
+using R = parameter_reader_base;
+const table reader_table[] = {
+    &address_of<&R::get_real>,           &address_of<&R::reader_query_1>,
+    &address_of<&R::get_string>,         &address_of<&R::reader_query_3>,
+    &address_of<&R::get_vector_element>, &address_of<&R::reader_query_5>,
+    &address_of<&R::reader_query_6>,
+};
+
+template <std::size_t N>
+void* serve(const table (&entries)[N], std::int32_t id) {
+  return serve(entries, N, id);
+}
+
+}  // namespace
+
+void* stamp_descriptor_hook_server(std::int32_t id) { return serve(stamp_table, id); }
+void* topology_hook_server(std::int32_t id) { return serve(topology_table, id); }
+void* device_batch_hook_server(std::int32_t id) { return serve(batch_table, id); }
+void* parameter_modifier_hook_server(std::int32_t id) { return serve(modifier_table, id); }
+void* parameter_reader_hook_server(std::int32_t id) { return serve(reader_table, id); }
 
 }  // namespace vesko
