@@ -1,0 +1,65 @@
+#include "media/element.h"
+
+#include <iostream>
+
+#include "media/substrate.h"
+
+Element::Element() : matrix_type(0), port_count(0) {}
+
+Element::~Element() {}
+
+void Element::add_frequency_point(double f, const std::vector<std::complex<double>>& m) {
+  frequencies.push_back(f);
+  results.push_back(FreqPoint{f, m, false});
+}
+
+void Element::add_chain_point(double f, const std::vector<std::complex<double>>& abcd) {
+  frequencies.push_back(f);
+  results.push_back(FreqPoint{f, abcd, true});
+}
+
+// The expansion asks for both ends even without a frequency; 0 then stands
+// for "no frequency".
+double Element::fstart() { return frequencies.empty() ? 0.0 : frequencies.front(); }
+
+double Element::fstop() { return frequencies.empty() ? 0.0 : frequencies.back(); }
+
+void Element::serialize_results(std::vector<double>& out) { serialize(out, false); }
+
+void Element::serialize_results_real_at_dc(std::vector<double>& out) { serialize(out, true); }
+
+void Element::serialize(std::vector<double>& out, bool real_at_dc) {
+  const std::size_t count = static_cast<std::size_t>(port_count) * port_count;
+  out.push_back(static_cast<double>(results.size()));
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    out.push_back(frequencies[k]);
+    const FreqPoint& point = results[k];
+    const bool drop_imaginary = real_at_dc && point.frequency == 0.0;
+    for (std::size_t p = 0; p < count; ++p) {
+      out.push_back(point.matrix[p].real());
+      out.push_back(drop_imaginary ? 0.0 : point.matrix[p].imag());
+    }
+  }
+}
+
+void Element::print() {
+  const std::size_t n = static_cast<std::size_t>(port_count);
+  std::cout << "Number of frequencies: " << results.size() << std::endl;
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    std::cout << "--- freq[" << k << "]: " << results[k].frequency << " ---" << std::endl;
+    for (std::size_t p = 0; p < n * n; ++p) {
+      const std::complex<double>& v = results[k].matrix[p];
+      std::cout << "( " << v.real() << " , " << v.imag() << " )\t";
+      if ((p + 1) % n == 0) std::cout << std::endl;
+    }
+    std::cout << std::endl;
+  }
+}
+
+distElement::distElement(Substrate* s) : Element(), substrate(s), substrate_type(s->type()) {}
+
+distElement::~distElement() {}
+
+ComplexMatrix make_complex_matrix(std::size_t n) {
+  return ComplexMatrix(n, std::vector<std::complex<double>>(n));
+}
