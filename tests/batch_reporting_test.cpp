@@ -91,10 +91,10 @@ TEST_F(BatchReporting, FilterRefusalPostsNothingAndPlainTextIsItsOwnKey) {
 }
 
 struct stand_in_entry {
-  std::size_t runs;
+  std::vector<int> runs;
   int consolidations = 0;
-  void consolidate() { ++consolidations; }
-  std::size_t run_count() const { return runs; }
+  void consolidate_runs() { ++consolidations; }
+  const std::vector<int>& instance_runs() const { return runs; }
 };
 
 struct stand_in_batch {
@@ -106,7 +106,7 @@ struct stand_in_batch {
 
 TEST_F(BatchReporting, BreakDownConsolidatesAndReportsUnderDeviceBatchGroup) {
   system.m_current_name = "X1";  // the report carries no prefix
-  stand_in_batch batch{{{3}, {1}}};
+  stand_in_batch batch{{{{1, 2, 3}}, {{4}}}};
   vesko::report_break_down(batch);
   vesko::report_break_down(batch);
   EXPECT_EQ(batch.entries[0].consolidations, 2);

@@ -40,8 +40,8 @@ template <class Batch>
 void report_break_down(Batch& batch) {
   std::uint32_t runs = 0;
   for (auto& entry : batch.model_entries()) {
-    entry.consolidate();
-    runs += static_cast<std::uint32_t>(entry.run_count());
+    entry.consolidate_runs();
+    runs += static_cast<std::uint32_t>(entry.instance_runs().size());
   }
   error_manager& manager = *current_error_manager;
   const std::uint32_t group = manager.enumerate_group("device_batch", 0);

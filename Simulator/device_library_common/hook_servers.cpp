@@ -17,9 +17,17 @@ namespace {
 template <auto Operation>
 struct forward;
 
+// Nothing thrown inside the library may unwind into the host: a failure the
+// operation did not handle answers the empty value of its result.
 template <class C, class R, class... A, R (C::*Operation)(A...)>
 struct forward<Operation> {
-  static R call(C* object, A... args) { return (object->*Operation)(args...); }
+  static R call(C* object, A... args) {
+    try {
+      return (object->*Operation)(args...);
+    } catch (...) {
+      return R();
+    }
+  }
 };
 
 template <auto Operation>

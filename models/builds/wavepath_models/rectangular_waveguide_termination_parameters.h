@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "Simulator/device_library_common/model_description.h"
@@ -41,6 +42,9 @@ struct model_description<rectangular_waveguide_termination> {
   static constexpr std::string instance_record::*instance_text_field = &instance_record::substrate;
   static constexpr const char* instance_text_name = "SUBSTRATE";
 };
+
+// The fields that make two instances share a run, in declaration order.
+inline auto key_fields(const instance_parameters<rectangular_waveguide_termination>& r) { return std::tie(r.A, r.B, r.substrate); }
 
 // Set-up and check hooks that the commits run; 1 accepts.
 std::int32_t setup_instance(const model_parameters<rectangular_waveguide_termination>& model,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "Simulator/device_library_common/model_description.h"
@@ -59,6 +60,9 @@ struct model_description<rwg> {
   static constexpr std::string instance_parameters<rwg>::*instance_text_field = nullptr;
   static constexpr const char* instance_text_name = nullptr;
 };
+
+// The fields that make two instances share a run, in declaration order.
+inline auto key_fields(const instance_parameters<rwg>& ) { return std::tie(); }
 
 // Set-up and check hooks that the commits run; 1 accepts.
 std::int32_t setup_instance(const model_parameters<rwg>& model, instance_parameters<rwg>& instance,

@@ -1,0 +1,184 @@
+#ifndef SIMULATOR_DEVICE_LIBRARY_COMMON_MODEL_COMMITS_H
+#define SIMULATOR_DEVICE_LIBRARY_COMMON_MODEL_COMMITS_H
+
+// The commits and the parts of the modifiers that need the whole batch.
+// Included from device_batch.h.
+
+#include <exception>
+#include <new>
+
+namespace vesko {
+
+template <class M>
+device_batch_base* model_parameter_modifier<M>::get_batch() {
+  return m_batch;
+}
+
+template <class M>
+device_batch_base* instance_parameter_modifier<M>::get_batch() {
+  return m_batch;
+}
+
+template <class M>
+std::int32_t model_parameter_modifier<M>::commit_model() {
+  std::int32_t result = -1;
+  try {
+    std::int32_t r = setup_model(m_model_parameters, *m_system);
+    if (r == 1) r = check_model(m_model_parameters, *m_system, m_mode == create);
+    if (r == 1) {
+      entry_vector& entries = *m_entries;
+      if (m_mode == create) {
+        const std::uint32_t id = m_batch->next_model_id();
+        m_model_index = id;
+        if (id == entries.size())
+          entries.emplace_back(m_model_parameters);
+        else
+          entries[id] = model_entry<M>(m_model_parameters);  // a reused id starts empty
+        result = static_cast<std::int32_t>(m_model_index);
+      } else if (m_model_index < entries.size()) {
+        entries[m_model_index].model_record() = m_model_parameters;
+        result = static_cast<std::int32_t>(m_model_index);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    report(*m_system, 4, "memory allocation failed");
+    result = -1;
+  } catch (...) {
+    report(*m_system, 4, "unknown error");
+    result = -1;
+  }
+  m_system->m_current_name.clear();
+  flush_messages(*m_system);
+  return result;
+}
+
+template <class M>
+void instance_parameter_modifier<M>::begin_new(model_entry<M>* entry, std::int32_t model_id,
+                                                std::uint32_t handle) {
+  m_obj_type = create;
+  m_instance_parameters = record_type();
+  prepare_new_instance(m_instance_parameters, *entry, *m_system);
+  m_model_entry = entry;
+  m_instance_id.m_device_batch = m_batch;
+  m_instance_id.m_model_index = model_id;
+  m_bound_model_modifier = nullptr;
+  m_port_count = 0;
+  m_status = 0;
+  m_handle = handle;
+}
+
+template <class M>
+void instance_parameter_modifier<M>::begin_modify(model_entry<M>* me, std::uint32_t handle) {
+  VESKO_ASSERT(me != 0 && "Invalid model entry (is 0).");
+  if (!me) return;
+  const instance_identifier& id = m_batch->instance_from_handle(handle);
+  const record_type* record = me->find_instance_parameters(id);
+  if (!record) return;
+  m_obj_type = modify;
+  m_instance_id = id;
+  m_instance_parameters = *record;
+  m_model_entry = me;
+  m_bound_model_modifier = nullptr;
+  m_handle = handle;
+}
+
+template <class M>
+model_parameter_modifier<M>* instance_parameter_modifier<M>::bind() {
+  if (m_obj_type == modify) return nullptr;
+  if (!m_bound_model_modifier) {
+    const std::int32_t model_index = m_instance_id.model_index();
+    if (model_index < 0 || static_cast<index_t>(model_index) >= m_batch->model_entries().size())
+      return nullptr;
+    m_bound_model_modifier = m_batch->model_modifier();
+    m_bound_model_modifier->begin_derived(static_cast<std::uint32_t>(model_index));
+  }
+  return m_bound_model_modifier;
+}
+
+template <class M>
+std::int32_t instance_parameter_modifier<M>::model_real(const char* name, double value) {
+  if (!model_side(name)) return -1;
+  if (m_obj_type == modify) return -1;
+  if (m_bound_model_modifier) return m_bound_model_modifier->set_real_parameter(name, value);
+  model_parameter_modifier<M>* derived =
+      m_batch->derive_model(m_instance_id.model_index(), name, value);
+  if (!derived) return 1;
+  m_bound_model_modifier = derived;
+  return derived->set_real_parameter(name, value);
+}
+
+template <class M>
+instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
+  VESKO_ASSERT(m_obj_type != invalid);
+  VESKO_ASSERT(m_model_entry != 0);
+  VESKO_ASSERT(m_system != 0);
+  // Not opened (or already committed): nothing to commit, no hook to run.
+  if (m_obj_type == invalid || !m_model_entry || !m_system) return instance_identifier();
+
+  bool derived = false;
+  try {
+    if (m_bound_model_modifier) {
+      const std::string saved = m_system->m_current_name;
+      m_system->m_current_name = saved + " . .";
+      const std::int32_t r = m_bound_model_modifier->commit_model();
+      m_instance_id.m_model_index = r;
+      if (r < 0) return instance_identifier();
+      derived = true;
+      m_model_entry = &m_batch->model_entries()[static_cast<index_t>(r)];
+      m_system->m_current_name = saved;
+    }
+    const model_parameters<M>& model = m_model_entry->model_record();
+    m_status = static_cast<std::uint32_t>(
+        setup_instance(model, m_instance_parameters, *m_system, m_port_count));
+    if (m_status == 1) {
+      m_status = static_cast<std::uint32_t>(check_instance(
+          model, m_instance_parameters, *m_system, m_obj_type == create, m_batch, m_port_count));
+    } else if (static_cast<std::int32_t>(m_status) == -1 && derived) {
+      m_batch->remove_model(static_cast<std::uint32_t>(m_instance_id.model_index()));
+      m_bound_model_modifier = nullptr;
+    }
+    if (m_status == 1) {
+      if (m_obj_type == create) {
+        const auto placed = m_model_entry->add_instance(m_instance_parameters);
+        m_instance_id.m_run_index = static_cast<std::int32_t>(placed.first);
+        m_instance_id.m_index_in_run = static_cast<std::int32_t>(placed.second);
+      } else {
+        m_model_entry->replace_isolated_parameters(m_instance_id, m_instance_parameters);
+      }
+    } else {
+      m_instance_id = instance_identifier();
+    }
+  } catch (const std::bad_alloc&) {
+    report(*m_system, 4, "memory allocation failed");
+    m_instance_id = instance_identifier();
+  } catch (const std::exception& failure) {
+    report(*m_system, 4, failure.what());
+    m_instance_id = instance_identifier();
+  } catch (...) {
+    report(*m_system, 4, "unknown error");
+    m_instance_id = instance_identifier();
+  }
+  flush_messages(*m_system);
+  m_system->m_current_name.clear();
+  m_obj_type = invalid;
+  return m_instance_id;
+}
+
+template <class M>
+std::uint32_t instance_parameter_modifier<M>::commit_instance() {
+  const std::uint32_t kind = m_obj_type;
+  const instance_identifier id = commit_to_model_entry();
+  if (!id.is_valid()) return 0xFFFFFFFFu;
+  if (kind == create) {
+    if (m_handle < m_handle_table->size()) {
+      (*m_handle_table)[m_handle] = id;
+      return m_handle;
+    }
+    return m_handle_table->allocate_slot(id);
+  }
+  return m_handle;
+}
+
+}  // namespace vesko
+
+#endif
