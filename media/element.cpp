@@ -29,7 +29,8 @@ void Element::serialize_results(std::vector<double>& out) { serialize(out, false
 void Element::serialize_results_real_at_dc(std::vector<double>& out) { serialize(out, true); }
 
 void Element::serialize(std::vector<double>& out, bool real_at_dc) {
-  const std::size_t count = static_cast<std::size_t>(port_count) * port_count;
+  const std::size_t n = port_count > 0 ? static_cast<std::size_t>(port_count) : 0;
+  const std::size_t count = n * n;
   out.push_back(static_cast<double>(results.size()));
   for (std::size_t k = 0; k < results.size(); ++k) {
     out.push_back(frequencies[k]);
@@ -43,7 +44,7 @@ void Element::serialize(std::vector<double>& out, bool real_at_dc) {
 }
 
 void Element::print() {
-  const std::size_t n = static_cast<std::size_t>(port_count);
+  const std::size_t n = port_count > 0 ? static_cast<std::size_t>(port_count) : 0;
   std::cout << "Number of frequencies: " << results.size() << std::endl;
   for (std::size_t k = 0; k < results.size(); ++k) {
     std::cout << "--- freq[" << k << "]: " << results[k].frequency << " ---" << std::endl;

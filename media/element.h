@@ -13,13 +13,13 @@ using ComplexMatrix = std::vector<std::vector<std::complex<double>>>;
 // One computed frequency of an element: the N by N matrix stored column by
 // column (position i + N*j holds row i, column j).
 struct FreqPoint {
-  double frequency;
+  double frequency = 0.0;
   std::vector<std::complex<double>> matrix;
   // Set when the matrix is a two-port chain (ABCD) matrix, A, B, C, D at
   // positions 0 to 3, instead of the element's matrix type: a section whose
   // admittance does not exist (zero length, a whole number of half guide
   // wavelengths) is kept this way until it is converted to S.
-  bool chain;
+  bool chain = false;
 };
 
 // An N-port network held as one matrix per frequency.
