@@ -241,7 +241,10 @@ class device_batch final : public device_batch_base {
   std::int32_t mark_device(const std::uint32_t& handle) override {
     const instance_identifier& dev_id = instance_from_handle(handle);
     if (!dev_id.is_valid()) return 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
     VESKO_ASSERT(dev_id.model_index() < m_model_entries.size());
+#pragma GCC diagnostic pop
     if (!owned(dev_id)) return 0;
     return m_model_entries[static_cast<index_t>(dev_id.model_index())].mark_device(
                dev_id.run_index(), dev_id.index_in_run())
@@ -252,7 +255,10 @@ class device_batch final : public device_batch_base {
   std::int32_t unmark_device(const std::uint32_t& handle) override {
     const instance_identifier& dev_id = instance_from_handle(handle);
     if (!dev_id.is_valid()) return 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
     VESKO_ASSERT(dev_id.model_index() < m_model_entries.size());
+#pragma GCC diagnostic pop
     if (!owned(dev_id)) return 0;
     return m_model_entries[static_cast<index_t>(dev_id.model_index())].unmark_device(
                dev_id.run_index(), dev_id.index_in_run())
