@@ -1,0 +1,84 @@
+#include "models/builds/wavepath_models/waveguide_expansion.h"
+
+#include "Simulator/device_library_common/batch_reporting.h"
+#include "Simulator/device_library_common/system_proxy_overlay.h"
+#include "media/rect_waveguide.h"
+#include "media/substrate.h"
+#include "vesko_utility/vesko_assert.h"
+
+namespace vesko {
+
+namespace {
+
+const double reference_impedance = 50.0;
+
+// Wraps past the largest value instead of overflowing.
+std::int32_t take_number(std::int32_t& counter) {
+  const std::int32_t k = counter;
+  counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(k) + 1u);
+  return k;
+}
+
+}  // namespace
+
+std::int32_t expand_waveguide(system_proxy& system, const std::string& substrate,
+                              const waveguide_expansion& expansion) {
+  const double* m_circuit_temperature_ptr = system.m_circuit_temperature_ptr;
+  VESKO_ASSERT(m_circuit_temperature_ptr != 0);
+  system.m_device_type_name = expansion.device_type_name;
+
+  const double* values = nullptr;
+  std::uint32_t count = 0;
+  system.get_analysis_frequencies(&values, &count);
+  // A list without an array holds nothing to read.
+  if (!values) count = 0;
+
+  Substrate* medium = nullptr;
+  const std::string scope = system.m_current_name;
+  system_proxy_overlay::find_named_object(system, substrate, &medium, scope);
+  if (!medium) {
+    post_message(system, 4, "Substrate ($1) not found", substrate);
+    return 0;
+  }
+
+  rect_waveguide element(expansion.geometry, medium, expansion.port_count, expansion.mode);
+  element.prepare();
+  for (std::uint32_t i = 0; i < count; ++i) element.add_frequency(values[i]);
+  element.convert_y_to_s(reference_impedance);
+  std::vector<double> data;
+  if (expansion.real_at_dc)
+    element.serialize_results_real_at_dc(data);
+  else
+    element.serialize_results(data);
+
+  const std::string name =
+      expansion.model_name_prefix + std::to_string(take_number(*expansion.counter));
+
+  host_handle model = system.add_model(name.c_str(), "s_element");
+  if (!model) {
+    post_message(system, 4, "Generated model ($1) not created by the host", name);
+    return 0;
+  }
+  system.set_model_parameter(model, "n", expansion.n);
+  system.set_model_parameter(model, "fstart", element.fstart());
+  system.set_model_parameter(model, "fstop", element.fstop());
+  system.set_model_parameter(model, "spacing", std::string("NONUNIFORM"));
+  system.set_model_parameter(model, "matrix", std::string("NONSYMMETRIC"));
+  system.set_vector_model_parameter(model, "data", data);
+  if (expansion.n_negative) system.set_model_parameter(model, "n_negative", 1.0);
+  system.commit_model_modifications(model);
+
+  host_handle instance = system.add_instance("s", name.c_str());
+  if (!instance) {
+    post_message(system, 4, "Generated instance (s) of model ($1) not created by the host", name);
+    return 0;
+  }
+  system.set_instance_parameter(instance, "zo", 50.0);
+  for (std::uint32_t terminal = 0; terminal < expansion.parent_terminals; ++terminal)
+    system.add_parent_node(instance, terminal);
+  system.add_node(instance, "0", 0);
+  system.commit_instance_modifications(instance);
+  return 1;
+}
+
+}  // namespace vesko
