@@ -102,7 +102,9 @@ TEST_F(WaveguideRoad, MediumCardAndInstanceCommitsGiveTheHostItsElements) {
     termination().set_name(t, "X1.T1");
     EXPECT_EQ(termination().set_string(t, "SUBSTRATE", f.medium), 1);
     EXPECT_EQ(termination().commit_instance(t), NO_HANDLE);
-    if (f.hook_refused) EXPECT_EQ(termination().status(t), 0u);
+    if (f.hook_refused) {
+      EXPECT_EQ(termination().status(t), 0u);
+    }
     EXPECT_EQ(host.message_texts(), std::vector<std::string>{f.message});
     EXPECT_TRUE(host.calls_to("add_model").empty());
   }
