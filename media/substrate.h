@@ -185,6 +185,17 @@ class Substrate {
   double rgh;
   double reserved[3];
 
+  // Spectral-domain coupled-line solver. Not re-entrant: one process-wide
+  // working record.
+  void solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
+                         const std::vector<double>& params, ResultTable& reference,
+                         ResultTable& result);
+  void solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& width,
+                       ResultTable& reference, ResultTable& result, std::int32_t& line_code);
+  void coupledLineParameters(std::int32_t& kind, std::int32_t& flag, std::int32_t& n,
+                             const std::vector<double>& geometry, ResultTable& reference,
+                             ResultTable& result);
+
  private:
   void conductor_at(double f);
   static void penetration_split(const double rho[3], const double t[3], double p[3]);
