@@ -112,6 +112,17 @@ TEST(SharedLibrary, LoadsWithDlopenAndAnswersItsIdentity) {
   EXPECT_STREQ(api.get_build_type(), "Debug");
   EXPECT_STREQ(api.get_compiler_name(), get_compiler_name());
   const std::int32_t count = api.num_models_supported();
+  ASSERT_EQ(count, 3);
+  EXPECT_STREQ(api.model_name(0), "rectangular_waveguide");
+  EXPECT_STREQ(api.model_name(1), "rectangular_waveguide_termination");
+  EXPECT_STREQ(api.model_name(2), "rwg");
+  for (const char* spelling : {"RWG", "Rectangular_Waveguide", "rwg"}) {
+    void* batch = api.get_device_batch(spelling);
+    EXPECT_NE(batch, nullptr) << spelling;
+    api.destroy_device_batch(batch);
+  }
+  EXPECT_EQ(api.get_device_batch("rwg "), nullptr);
+  EXPECT_EQ(api.get_device_batch(""), nullptr);
   EXPECT_EQ(api.model_name(count), nullptr);
   EXPECT_EQ(api.model_name(-1), nullptr);
   EXPECT_EQ(api.get_device_batch("no_such_model"), nullptr);

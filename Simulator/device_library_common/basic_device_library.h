@@ -21,6 +21,11 @@ std::set<device_batch_base*>& live_device_batches();
 bool register_model(const char* name, model_factory factory);
 bool is_live_device_batch(device_batch_base* batch);
 
+// Registers a model while the library loads: one per model's translation unit.
+struct model_registration {
+  model_registration(const char* name, model_factory factory) { register_model(name, factory); }
+};
+
 // Byte-wise ASCII case folding of a name.
 std::string fold_to_lower(const char* name);
 

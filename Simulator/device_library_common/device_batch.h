@@ -239,31 +239,11 @@ class device_batch final : public device_batch_base {
   }
 
   std::int32_t mark_device(const std::uint32_t& handle) override {
-    const instance_identifier& dev_id = instance_from_handle(handle);
-    if (!dev_id.is_valid()) return 0;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsign-compare"
-    VESKO_ASSERT(dev_id.model_index() < m_model_entries.size());
-#pragma GCC diagnostic pop
-    if (!owned(dev_id)) return 0;
-    return m_model_entries[static_cast<index_t>(dev_id.model_index())].mark_device(
-               dev_id.run_index(), dev_id.index_in_run())
-               ? 1
-               : 0;
+    return change_mark(handle, &entry_type::mark_device);
   }
 
   std::int32_t unmark_device(const std::uint32_t& handle) override {
-    const instance_identifier& dev_id = instance_from_handle(handle);
-    if (!dev_id.is_valid()) return 0;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsign-compare"
-    VESKO_ASSERT(dev_id.model_index() < m_model_entries.size());
-#pragma GCC diagnostic pop
-    if (!owned(dev_id)) return 0;
-    return m_model_entries[static_cast<index_t>(dev_id.model_index())].unmark_device(
-               dev_id.run_index(), dev_id.index_in_run())
-               ? 1
-               : 0;
+    return change_mark(handle, &entry_type::unmark_device);
   }
 
   std::int32_t clear_marked_devices() override {
@@ -309,6 +289,18 @@ class device_batch final : public device_batch_base {
   }
 
  private:
+  std::int32_t change_mark(index_t handle, bool (entry_type::*change)(std::int32_t, std::int32_t)) {
+    const instance_identifier& dev_id = instance_from_handle(handle);
+    if (!dev_id.is_valid()) return 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
+    VESKO_ASSERT(dev_id.model_index() < m_model_entries.size());
+#pragma GCC diagnostic pop
+    if (!owned(dev_id)) return 0;
+    entry_type& entry = m_model_entries[static_cast<index_t>(dev_id.model_index())];
+    return (entry.*change)(dev_id.run_index(), dev_id.index_in_run()) ? 1 : 0;
+  }
+
   // An identifier of this batch naming an existing model entry.
   bool owned(const instance_identifier& id) const {
     return id.device_batch() == this && id.model_index() >= 0 &&

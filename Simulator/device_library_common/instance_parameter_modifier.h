@@ -65,10 +65,7 @@ class instance_parameter_modifier final : public parameter_modifier_base {
 
   std::int32_t set_inherited_parameter_type(const char* name, const char* type) override {
     return guarded_setter(*m_system, [&]() -> std::int32_t {
-      type = host_name(type);
-      if (assign_inherited_parameter_type(m_instance_parameters, host_name(name), type)) return 1;
-      post_message(*m_system, 4, "inherited parameter type $1 not recognized", type);
-      return -1;
+      return detail::set_inherited_type(*m_system, m_instance_parameters, name, type);
     });
   }
 
@@ -87,7 +84,7 @@ class instance_parameter_modifier final : public parameter_modifier_base {
     return guarded_setter(*m_system, [&]() -> std::int32_t {
       name = host_name(name);
       if (std::vector<double>* vector = find_real_vector_parameter(m_instance_parameters, name)) {
-        set_or_append(*vector, value, index);
+        detail::set_or_append(*vector, value, index);
         return 1;
       }
       if (!model_side(name)) return -1;
@@ -103,7 +100,7 @@ class instance_parameter_modifier final : public parameter_modifier_base {
       value = host_name(value);
       if (std::vector<std::string>* vector =
               find_string_vector_parameter(m_instance_parameters, name)) {
-        set_or_append(*vector, std::string(value), index);
+        detail::set_or_append(*vector, std::string(value), index);
         return 1;
       }
       if (!model_side(name)) return -1;
@@ -115,15 +112,7 @@ class instance_parameter_modifier final : public parameter_modifier_base {
   std::int32_t resize_vector_parameter(const char* name, std::uint32_t size) override {
     return guarded_setter(*m_system, [&]() -> std::int32_t {
       name = host_name(name);
-      if (std::vector<double>* reals = find_real_vector_parameter(m_instance_parameters, name)) {
-        reals->resize(size, 0.0);
-        return 1;
-      }
-      if (std::vector<std::string>* texts =
-              find_string_vector_parameter(m_instance_parameters, name)) {
-        texts->resize(size);
-        return 1;
-      }
+      if (detail::resize_own_vector(m_instance_parameters, name, size)) return 1;
       if (model_side(name)) {
         model_parameter_modifier<M>* bound = bind();
         return bound ? bound->resize_vector_parameter(name, size) : -1;
@@ -140,9 +129,7 @@ class instance_parameter_modifier final : public parameter_modifier_base {
   std::int32_t set_vector_parameter(const char* name, const double* values,
                                     std::uint32_t count) override {
     return guarded_setter(*m_system, [&]() -> std::int32_t {
-      const std::int32_t r =
-          assign_vector_parameter(m_instance_parameters, host_name(name), values, count);
-      return r == -2 ? -2 : r == -1 ? -1 : 1;
+      return detail::set_whole_vector(m_instance_parameters, name, values, count);
     });
   }
 
@@ -182,10 +169,7 @@ class instance_parameter_modifier final : public parameter_modifier_base {
  private:
   template <class V>
   std::int32_t range_checked(std::int32_t assigned, const char* name, const V& value) {
-    if (assigned == 2)
-      post_message(*m_system, 3, "parameter $1 (=$2) is outside the range $3.", name, value,
-                   instance_range_text(m_instance_parameters, name));
-    return 1;
+    return detail::stored_in_range<record_type>(*m_system, assigned, name, value);
   }
 
   static bool model_side(const char* name) {
@@ -199,14 +183,6 @@ class instance_parameter_modifier final : public parameter_modifier_base {
   // instance being modified keeps its model: it is already placed in a run
   // of that model, so a derived model could not hold it.
   model_parameter_modifier<M>* bind();
-
-  template <class V, class E>
-  static void set_or_append(std::vector<V>& vector, E&& value, std::uint32_t index) {
-    if (index < vector.size())
-      vector[index] = std::forward<E>(value);
-    else
-      vector.push_back(std::forward<E>(value));
-  }
 
   std::uint32_t m_obj_type = invalid;
   record_type m_instance_parameters{};

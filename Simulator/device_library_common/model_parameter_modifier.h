@@ -61,6 +61,60 @@ inline void guarded_set_name(system_proxy& system, std::string& kept, const char
   }
 }
 
+namespace detail {
+
+// What both modifiers do alike on their own working record.
+
+template <class V, class E>
+void set_or_append(std::vector<V>& vector, E&& value, std::uint32_t index) {
+  if (index < vector.size())
+    vector[index] = std::forward<E>(value);
+  else
+    vector.push_back(std::forward<E>(value));
+}
+
+// 1 once the value is stored; a value outside its range is reported first.
+template <class R, class V>
+std::int32_t stored_in_range(system_proxy& system, std::int32_t assigned, const char* name,
+                             const V& value) {
+  if (assigned == 2)
+    post_message(system, 3, "parameter $1 (=$2) is outside the range $3.", name, value,
+                 range_text_for<R>(name));
+  return 1;
+}
+
+template <class R>
+std::int32_t set_inherited_type(system_proxy& system, R& record, const char* name,
+                                const char* type) {
+  type = host_name(type);
+  if (assign_inherited_parameter_type(record, host_name(name), type)) return 1;
+  post_message(system, 4, "inherited parameter type $1 not recognized", type);
+  return -1;
+}
+
+template <class R>
+std::int32_t set_whole_vector(R& record, const char* name, const double* values,
+                              std::uint32_t count) {
+  const std::int32_t r = assign_vector_parameter(record, host_name(name), values, count);
+  return r == -2 ? -2 : r == -1 ? -1 : 1;
+}
+
+// Resizes the record's own vector of that name; false when it has none.
+template <class R>
+bool resize_own_vector(R& record, const char* name, std::uint32_t size) {
+  if (std::vector<double>* reals = find_real_vector_parameter(record, name)) {
+    reals->resize(size, 0.0);
+    return true;
+  }
+  if (std::vector<std::string>* texts = find_string_vector_parameter(record, name)) {
+    texts->resize(size);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace detail
+
 template <class M>
 class model_parameter_modifier final : public parameter_modifier_base {
  public:
@@ -112,10 +166,7 @@ class model_parameter_modifier final : public parameter_modifier_base {
 
   std::int32_t set_inherited_parameter_type(const char* name, const char* type) override {
     return guarded_setter(*m_system, [&]() -> std::int32_t {
-      type = host_name(type);
-      if (assign_inherited_parameter_type(m_model_parameters, host_name(name), type)) return 1;
-      post_message(*m_system, 4, "inherited parameter type $1 not recognized", type);
-      return -1;
+      return detail::set_inherited_type(*m_system, m_model_parameters, name, type);
     });
   }
 
@@ -136,7 +187,7 @@ class model_parameter_modifier final : public parameter_modifier_base {
     return guarded_setter(*m_system, [&]() -> std::int32_t {
       name = host_name(name);
       if (std::vector<double>* vector = find_real_vector_parameter(m_model_parameters, name)) {
-        set_or_append(*vector, value, index);
+        detail::set_or_append(*vector, value, index);
         return 1;
       }
       return instance_side(name) ? 0 : -1;
@@ -149,7 +200,7 @@ class model_parameter_modifier final : public parameter_modifier_base {
       name = host_name(name);
       if (std::vector<std::string>* vector =
               find_string_vector_parameter(m_model_parameters, name)) {
-        set_or_append(*vector, std::string(host_name(value)), index);
+        detail::set_or_append(*vector, std::string(host_name(value)), index);
         return 1;
       }
       return instance_side(name) ? 0 : -1;
@@ -159,14 +210,7 @@ class model_parameter_modifier final : public parameter_modifier_base {
   std::int32_t resize_vector_parameter(const char* name, std::uint32_t size) override {
     return guarded_setter(*m_system, [&]() -> std::int32_t {
       name = host_name(name);
-      if (std::vector<double>* reals = find_real_vector_parameter(m_model_parameters, name)) {
-        reals->resize(size, 0.0);
-        return 1;
-      }
-      if (std::vector<std::string>* texts = find_string_vector_parameter(m_model_parameters, name)) {
-        texts->resize(size);
-        return 1;
-      }
+      if (detail::resize_own_vector(m_model_parameters, name, size)) return 1;
       if (instance_side(name)) return 0;
       post_message(*m_system, 3, "$1 is not a vector.", name);
       return -1;
@@ -176,8 +220,7 @@ class model_parameter_modifier final : public parameter_modifier_base {
   std::int32_t set_vector_parameter(const char* name, const double* values,
                                     std::uint32_t count) override {
     return guarded_setter(*m_system, [&]() -> std::int32_t {
-      const std::int32_t r = assign_vector_parameter(m_model_parameters, host_name(name), values, count);
-      return r == -2 ? -2 : r == -1 ? -1 : 1;
+      return detail::set_whole_vector(m_model_parameters, name, values, count);
     });
   }
 
@@ -210,22 +253,11 @@ class model_parameter_modifier final : public parameter_modifier_base {
  private:
   template <class V>
   std::int32_t range_checked(std::int32_t assigned, const char* name, const V& value) {
-    if (assigned == 2)
-      post_message(*m_system, 3, "parameter $1 (=$2) is outside the range $3.", name, value,
-                   model_range_text(m_model_parameters, name));
-    return 1;
+    return detail::stored_in_range<record_type>(*m_system, assigned, name, value);
   }
 
   static bool instance_side(const char* name) {
     return classify_parameter_name<instance_parameters<M>>(name) != 0;
-  }
-
-  template <class V, class E>
-  static void set_or_append(std::vector<V>& vector, E&& value, std::uint32_t index) {
-    if (index < vector.size())
-      vector[index] = std::forward<E>(value);
-    else
-      vector.push_back(std::forward<E>(value));
   }
 
   std::uint32_t m_mode = create;
