@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Simulator/device_library_common/basic_device_library.h"
-#include "Simulator/device_library_common/device_batch.h"
 #include "host/host_session.h"
-#include "models/builds/wavepath_models/gen/rectangular_waveguide_device_batch.h"
-#include "models/builds/wavepath_models/gen/rectangular_waveguide_termination_device_batch.h"
-#include "models/builds/wavepath_models/gen/rwg_device_batch.h"
+#include "models/builds/wavepath_models/rectangular_waveguide_parameters.h"
 #include "models/builds/wavepath_models/waveguide_expansion.h"
 #include "support/host_fixture.h"
 
@@ -20,21 +16,12 @@ using wavepath_test::test_host;
 
 constexpr std::uint32_t NO_HANDLE = 0xFFFFFFFFu;
 
-template <class M>
-vesko::device_batch_base* make_batch() {
-  return new vesko::device_batch<M>();
-}
-
 // The three models driven by a host through the hook pointers, from the
 // medium card to the generated element.
 class WaveguideRoad : public ::testing::Test {
  protected:
   WaveguideRoad() {
     wavepath_test::reset_error_manager_proxy();
-    vesko::register_model("rwg", &make_batch<vesko::rwg>);
-    vesko::register_model("rectangular_waveguide", &make_batch<vesko::rectangular_waveguide>);
-    vesko::register_model("rectangular_waveguide_termination",
-                          &make_batch<vesko::rectangular_waveguide_termination>);
     for (const char* name : {"rwg", "rectangular_waveguide", "rectangular_waveguide_termination"}) {
       sessions.emplace_back(new host_session(api, host, name));
       sessions.back()->install_host_functions();
