@@ -2,7 +2,7 @@
 #include <complex>
 #include <utility>
 
-#include "media/planar/spectral_state.h"
+#include "media/planar/solver_state.h"
 
 // 1-based, column-major access with leading dimension ld.
 #define AT(a, i, j, ld) (a)[((i)-1) + static_cast<long>((j)-1) * (ld)]

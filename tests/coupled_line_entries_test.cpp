@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "media/planar/spectral_state.h"
+#include "media/planar/solver_state.h"
 
 namespace {
 

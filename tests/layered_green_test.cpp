@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "media/planar/spectral_state.h"
+#include "media/planar/solver_state.h"
 
 namespace {
 const double pi = 3.14159265358979323846;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "media/planar/spectral_state.h"
+#include "media/planar/solver_state.h"
 
 namespace {
 

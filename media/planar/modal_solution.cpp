@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "media/planar/spectral_state.h"
+#include "media/planar/solver_state.h"
 
 #define AT(a, i, j, ld) (a)[((i)-1) + static_cast<long>((j)-1) * (ld)]
 
