@@ -222,6 +222,78 @@ class Substrate {
   double rgh;
   double reserved[3];
 
+  // Spectral-domain coupled-line solver. Not re-entrant: one process-wide
+  // working record.
+  void solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
+                         const std::vector<double>& params, ResultTable& reference,
+                         ResultTable& result);
+  void solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& width,
+                       ResultTable& reference, ResultTable& result, std::int32_t& line_code);
+  void coupledLineParameters(std::int32_t& kind, std::int32_t& flag, std::int32_t& n,
+                             const std::vector<double>& geometry, ResultTable& reference,
+                             ResultTable& result);
+
+  // Solver internals. Matrices are 1-based and column-major with an explicit
+  // leading dimension; the working data live in SpectralState.
+  void spectralSolve(struct SpectralRequest& request);
+  void findPropagationConstant(double& upper, double& lower, double& tolerance,
+                               std::int32_t& count, double* x, std::int32_t& limit,
+                               std::int32_t& status, double& step, std::int32_t& mp,
+                               std::int32_t& m, std::int32_t& nsum, std::int32_t& n,
+                               double* t1, double* t2, std::int32_t& formulation);
+  void findModes(double& upper, double& lower, double* low_ends, double* high_ends,
+                 std::int32_t& n, std::int32_t& steps, std::int32_t& formulation,
+                 std::int32_t& mp, std::int32_t& m, std::int32_t& nsum, double* t1,
+                 double* t2);
+  void layerTerms(double& beta2, std::int32_t& k, std::int32_t& symmetry, double* heights,
+                  double* layer_k2, double& pia, double& alpha, double& alpha2, double& s,
+                  double* t, double* gamma, double* tt, double* g);
+  void spectralGreen(double& beta2, std::int32_t& k, std::int32_t& nbasiss,
+                     std::int32_t& formulation, std::int32_t& symmetry, double* heights,
+                     double* permittivities, double* layer_k2, double& omega_eps0,
+                     double& omega_mu0, double& fghz, double& sqrt_fghz, double& pia,
+                     std::int32_t& n, double& alpha, double& alpha2, double& w, double& pe,
+                     double& ph);
+  void basisTransforms(std::int32_t& nsum, std::int32_t& nbasiss, std::int32_t& n,
+                       std::int32_t& symmetry, std::int32_t& formulation, double& pia,
+                       double* widths, double* edges, std::int32_t& mp, std::int32_t& m,
+                       double* t1, double* t2);
+  void besselJ0J1(std::int32_t& count, double& x, double* j);
+  void spectralTail(double& guess, std::int32_t& mp, std::int32_t& m, std::int32_t& nsum,
+                    std::int32_t& n, double* heights, double* permittivities, double* t1,
+                    double* t2);
+  void assembleMatrix(double& beta, std::int32_t& exact_terms, std::int32_t& nsum,
+                      std::int32_t& formulation, std::int32_t& symmetry,
+                      std::int32_t& nbasiss, std::int32_t& nz, std::int32_t& nx,
+                      std::int32_t& n, std::int32_t& ld, double& pia, double* heights,
+                      double* permittivities, double* layer_k2, double& omega_eps0,
+                      double& omega_mu0, double& fghz, double& sqrt_fghz, double* a,
+                      std::int32_t& mp, std::int32_t& m, double* t1, double* t2);
+  double modeDeterminant(double& x, std::int32_t& mp, std::int32_t& m, std::int32_t& nsum,
+                         std::int32_t& n, double* t1, double* t2);
+  void solveModes(double* beta, double* rs, double* loss_tangents, ResultTable& result,
+                  std::int32_t& mp, std::int32_t& m, std::int32_t& nsum, std::int32_t& n,
+                  double* t1, double* t2, double* scratch, std::int32_t* iscratch);
+  void modePowerLoss(double& beta, double* rs, double* loss_tangents, double* jz,
+                     double* jx, std::int32_t& mp, std::int32_t& m, std::int32_t& nsum,
+                     std::int32_t& n, double* t1, double* t2, double& p, double& pc,
+                     double& pd);
+  void luFactor(double* a, std::int32_t& n, std::int32_t& ld, std::int32_t* pivots,
+                double& sign, std::int32_t& status);
+  void luSubstitute(double* a, std::int32_t& n, std::int32_t& ld, std::int32_t* pivots,
+                    double* b);
+  void luSolve(double* a, double* b, std::int32_t& n, std::int32_t& ld,
+               std::int32_t* pivots);
+  void invertMatrix(double* a, double* ainv, std::int32_t& n, std::int32_t& ld,
+                    std::int32_t* pivots);
+  void coupledLineAdmittance(std::int32_t& ldy, std::int32_t& n, double* v, double* w,
+                             double* attenuation, double* eps_eff, double& length,
+                             std::complex<double>* y);
+  void lineAdmittance(std::int32_t& kind, std::int32_t& ldy, std::int32_t& n, double* v,
+                      double* w, double* attenuation, double& frequency_value,
+                      double* eps_eff, double& length, std::int32_t& status,
+                      std::complex<double>* y);
+
  private:
   void conductor_at(double f);
   static void penetration_split(const double rho[3], const double t[3], double p[3]);

@@ -1,0 +1,216 @@
+#include <cmath>
+#include <complex>
+#include <utility>
+
+#include "media/planar/spectral_state.h"
+
+// 1-based, column-major access with leading dimension ld.
+#define AT(a, i, j, ld) (a)[((i)-1) + static_cast<long>((j)-1) * (ld)]
+
+SpectralState& spectral_state() {
+  static SpectralState state{};
+  return state;
+}
+
+void Substrate::luFactor(double* a, std::int32_t& n, std::int32_t& ld, std::int32_t* pivots,
+                         double& sign, std::int32_t& status) {
+  double scale[spectral_max_order];
+  status = 0;
+  // Identity pivots, so that a substitution after an early stop reads no
+  // undefined entries.
+  for (int i = 1; i <= n; ++i) pivots[i - 1] = i;
+  sign = 1.0;
+  if (n == 1) {
+    if (AT(a, 1, 1, ld) == 0.0) status = 1;
+    return;
+  }
+  for (int i = 1; i <= n; ++i) {
+    double big = 0.0;
+    for (int j = 1; j <= n; ++j) big = std::fmax(big, std::fabs(AT(a, i, j, ld)));
+    if (big <= 1e-36) return;
+    scale[i - 1] = 1.0 / big;
+  }
+  for (int j = 1; j <= n; ++j) {
+    for (int i = 1; i < j; ++i) {
+      double sum = AT(a, i, j, ld);
+      for (int k = 1; k < i; ++k) sum -= AT(a, i, k, ld) * AT(a, k, j, ld);
+      AT(a, i, j, ld) = sum;
+    }
+    double big = 0.0;
+    int p = j;
+    for (int i = j; i <= n; ++i) {
+      double sum = AT(a, i, j, ld);
+      for (int k = 1; k < j; ++k) sum -= AT(a, i, k, ld) * AT(a, k, j, ld);
+      AT(a, i, j, ld) = sum;
+      const double merit = scale[i - 1] * std::fabs(sum);
+      if (merit >= big) {  // a tie goes to the later row
+        big = merit;
+        p = i;
+      }
+    }
+    if (p != j) {
+      for (int k = 1; k <= n; ++k) std::swap(AT(a, p, k, ld), AT(a, j, k, ld));
+      sign = -sign;
+      scale[p - 1] = scale[j - 1];
+    }
+    pivots[j - 1] = p;
+    if (j < n) {
+      const double pivot = AT(a, j, j, ld);
+      if (pivot == 0.0) return;
+      for (int i = j + 1; i <= n; ++i) AT(a, i, j, ld) /= pivot;
+    }
+  }
+}
+
+void Substrate::luSubstitute(double* a, std::int32_t& n, std::int32_t& ld,
+                             std::int32_t* pivots, double* b) {
+  int first = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int ip = pivots[i - 1];
+    double sum = b[ip - 1];
+    b[ip - 1] = b[i - 1];
+    if (first != 0) {
+      for (int j = first; j < i; ++j) sum -= AT(a, i, j, ld) * b[j - 1];
+    } else if (sum != 0.0) {
+      first = i;
+    }
+    b[i - 1] = sum;
+  }
+  for (int i = n; i >= 1; --i) {
+    double sum = b[i - 1];
+    for (int j = i + 1; j <= n; ++j) sum -= AT(a, i, j, ld) * b[j - 1];
+    double& pivot = AT(a, i, i, ld);
+    if (std::fabs(pivot) <= 1e-25) {
+      pivot = std::signbit(pivot) ? -1e-25 : 1e-25;
+    } else if (std::fabs(pivot) > 1e30) {
+      pivot = pivot < 0.0 ? -1e30 : 1e30;
+    }
+    b[i - 1] = sum / pivot;
+  }
+}
+
+void Substrate::luSolve(double* a, double* b, std::int32_t& n, std::int32_t& ld,
+                        std::int32_t* pivots) {
+  double sign = 1.0;
+  std::int32_t status = 0;
+  luFactor(a, n, ld, pivots, sign, status);
+  if (status != 0) return;
+  for (int j = 1; j <= n; ++j) luSubstitute(a, n, ld, pivots, &AT(b, 1, j, ld));
+}
+
+void Substrate::invertMatrix(double* a, double* ainv, std::int32_t& n, std::int32_t& ld,
+                             std::int32_t* pivots) {
+  if (n == 1) {
+    if (std::fabs(a[0]) <= 1e-25) return;
+    ainv[0] = 1.0 / a[0];
+    return;
+  }
+  if (n == 2) {
+    const double det = AT(a, 1, 1, ld) * AT(a, 2, 2, ld) - AT(a, 2, 1, ld) * AT(a, 1, 2, ld);
+    if (std::fabs(det) <= 1e-25) return;
+    AT(ainv, 1, 1, ld) = AT(a, 2, 2, ld) / det;
+    AT(ainv, 1, 2, ld) = -AT(a, 1, 2, ld) / det;
+    AT(ainv, 2, 1, ld) = -AT(a, 2, 1, ld) / det;
+    AT(ainv, 2, 2, ld) = AT(a, 1, 1, ld) / det;
+    return;
+  }
+  if (n == 3) {
+    const double a11 = AT(a, 1, 1, ld), a12 = AT(a, 1, 2, ld), a13 = AT(a, 1, 3, ld);
+    const double a21 = AT(a, 2, 1, ld), a22 = AT(a, 2, 2, ld), a23 = AT(a, 2, 3, ld);
+    const double a31 = AT(a, 3, 1, ld), a32 = AT(a, 3, 2, ld), a33 = AT(a, 3, 3, ld);
+    const double c11 = a22 * a33 - a23 * a32;
+    const double c21 = -(a12 * a33 - a13 * a32);
+    const double c31 = a12 * a23 - a13 * a22;
+    const double det = a11 * c11 + a21 * c21 + a31 * c31;
+    if (std::fabs(det) <= 1e-25) return;
+    const double c12 = -(a21 * a33 - a23 * a31);
+    const double c22 = a11 * a33 - a13 * a31;
+    const double c32 = -(a11 * a23 - a13 * a21);
+    const double c13 = a21 * a32 - a22 * a31;
+    const double c23 = -(a11 * a32 - a12 * a31);
+    const double c33 = a11 * a22 - a12 * a21;
+    // The inverse is the transposed cofactor matrix over the determinant.
+    AT(ainv, 1, 1, ld) = c11 / det;
+    AT(ainv, 1, 2, ld) = c21 / det;
+    AT(ainv, 1, 3, ld) = c31 / det;
+    AT(ainv, 2, 1, ld) = c12 / det;
+    AT(ainv, 2, 2, ld) = c22 / det;
+    AT(ainv, 2, 3, ld) = c32 / det;
+    AT(ainv, 3, 1, ld) = c13 / det;
+    AT(ainv, 3, 2, ld) = c23 / det;
+    AT(ainv, 3, 3, ld) = c33 / det;
+    return;
+  }
+  for (int j = 1; j <= n; ++j)
+    for (int i = 1; i <= n; ++i) AT(ainv, i, j, ld) = i == j ? 1.0 : 0.0;
+  double sign = 1.0;
+  std::int32_t status = 0;
+  luFactor(a, n, ld, pivots, sign, status);
+  if (status != 0) return;
+  for (int j = 1; j <= n; ++j) luSubstitute(a, n, ld, pivots, &AT(ainv, 1, j, ld));
+}
+
+void Substrate::coupledLineAdmittance(std::int32_t& ldy, std::int32_t& n, double* v, double* w,
+                                      double* attenuation, double* eps_eff, double& length,
+                                      std::complex<double>* y) {
+  SpectralState& st = spectral_state();
+  std::int32_t ld = spectral_small_ld;
+  double m[spectral_small_ld * spectral_small_ld];
+  double minv[spectral_small_ld * spectral_small_ld] = {};
+  std::int32_t pivots[spectral_small_ld];
+  std::complex<double> coth[spectral_max_lines];
+  std::complex<double> csch[spectral_max_lines];
+
+  const double f = st.last_medium_frequency * 1e-9;
+  const double k0 = 20.959411 * f;
+  for (int l = 1; l <= n; ++l) {
+    const double beta = k0 * std::sqrt(eps_eff[l - 1]);
+    const double x = attenuation[l - 1] * length;
+    const double yl = beta * length;
+    if (std::fabs(x) < 70.0) {
+      const double sh = std::sinh(x), ch = std::cosh(x);
+      const double sn = std::sin(yl), cs = std::cos(yl);
+      const double d = ch * ch - cs * cs;
+      if (std::fabs(d) < 1e-36) return;
+      coth[l - 1] = std::complex<double>(sh * ch, -sn * cs) / d;
+      csch[l - 1] = std::complex<double>(sh * cs, -ch * sn) / d;
+    } else {
+      coth[l - 1] = x < 0.0 ? -1.0 : 1.0;
+      csch[l - 1] = 0.0;
+    }
+  }
+  for (int b = 1; b <= n; ++b)
+    for (int a = 1; a <= n; ++a) AT(m, a, b, ld) = AT(v, b, a, ld) * AT(w, b, a, ld);
+  invertMatrix(m, minv, n, ld, pivots);
+  for (int c = 1; c <= n; ++c) {
+    for (int r = 1; r <= n; ++r) {
+      std::complex<double> y11 = 0.0, y12 = 0.0;
+      for (int l = 1; l <= n; ++l) {
+        const double p = AT(w, l, r, ld) * AT(minv, l, c, ld);
+        y11 += p * coth[l - 1];
+        y12 += p * csch[l - 1];
+      }
+      AT(y, r, c, ldy) = y11;
+      AT(y, n + r, n + c, ldy) = y11;
+      AT(y, n + r, c, ldy) = -y12;
+      AT(y, r, n + c, ldy) = -y12;
+    }
+  }
+}
+
+void Substrate::lineAdmittance(std::int32_t& kind, std::int32_t& ldy, std::int32_t& n, double* v,
+                               double* w, double* attenuation, double& frequency_value,
+                               double* eps_eff, double& length, std::int32_t& status,
+                               std::complex<double>* y) {
+  status = 0;
+  if ((kind == 1 || kind == 4) && frequency_value < 10000.0) {
+    for (int c = 1; c <= n; ++c)
+      for (int r = 1; r <= n; ++r) AT(y, r, c, ldy) = 0.0;
+    if (!(attenuation[0] > 0.0)) {
+      AT(y, 1, 1, ldy) = std::complex<double>(1.0, 2.0);
+      status = 1001;
+      return;
+    }
+  }
+  coupledLineAdmittance(ldy, n, v, w, attenuation, eps_eff, length, y);
+}

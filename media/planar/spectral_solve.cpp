@@ -1,0 +1,401 @@
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "media/planar/spectral_state.h"
+
+namespace {
+const double pi = 3.14159265358979323846;
+}
+
+void Substrate::spectralSolve(SpectralRequest& rq) {
+  SpectralState& st = spectral_state();
+  ResultTable& reference = *rq.reference;
+  ResultTable& result = *rq.result;
+  std::int32_t n = rq.n;
+
+  st.status = 0;
+  st.n = n;
+  st.nbasiss = rq.nbasiss;
+  st.nz = (rq.nbasiss + 1) / 2;
+  st.nx = rq.nbasiss / 2;
+  st.order = n * rq.nbasiss;
+  st.symmetry = rq.symmetry;
+  st.formulation = rq.formulation;
+  for (int i = 0; i < n; ++i) st.widths[i] = rq.widths[i];
+  for (int i = 0; i < 4; ++i) {
+    st.heights[i] = rq.heights[i];
+    st.permittivities[i] = rq.permittivities[i];
+  }
+  st.relerror = rq.relerror;
+  st.last_medium_frequency = rq.medium_frequency;
+  st.pia = pi / rq.box_width;
+  st.edges[0] = rq.left_wall;
+  for (int i = 1; i < n; ++i) st.edges[i] = st.edges[i - 1] + rq.widths[i - 1] + rq.gaps[i - 1];
+  for (int i = 0; i < n; ++i) rq.gaps[i] = st.edges[i];
+  std::int32_t steps = 100 * n * n;
+
+  if (rq.frequency >= 0.0 && rq.frequency <= 1e8) rq.frequency = 1e8;
+
+  std::int32_t mp = rq.nbasiss / 2 + 1;
+  std::int32_t m = std::max(rq.nbasiss / 2, 1);
+  std::int32_t nsum = rq.nsum;
+  double* t1 = rq.t1.data();
+  double* t2 = rq.t2.data();
+  const std::int32_t table_terms =
+      static_cast<std::int32_t>(rq.t2.size() / (static_cast<std::size_t>(n) * mp));
+
+  for (int pass = 0; pass < 2; ++pass) {
+    double working = rq.medium_frequency;
+    if (pass == 0 && rq.frequency > 0.0 && rq.flag == 0) {
+      std::int32_t layers = 0;
+      for (int i = 0; i < 3; ++i)
+        if (rq.layer_thickness[i] > 0.0) ++layers;
+      double rs = 0.0, depth = 0.0;
+      layered_surface_resistance(layers, rq.frequency, rs, depth);
+      rq.surface_resistance[0] = rs;
+      rq.surface_resistance[1] = rs;
+      // A thick stripline is solved at the medium frequency only.
+      const bool thick = (rq.kind == 2 || rq.kind == -2) && rq.heights[0] + rq.heights[1] > 0.002;
+      working = thick ? rq.medium_frequency : rq.frequency;
+    }
+    st.frequency = working;
+    const double f_raw = working * 1e-9;
+    st.fghz = std::max(f_raw, 1e-4);
+    st.sqrt_fghz = std::sqrt(st.fghz);
+    st.k0 = 20.959411 * st.fghz;
+    st.omega = 2.0 * pi * 1e9 * st.fghz;
+    st.k02 = st.k0 * st.k0;
+    st.omega_eps0 = st.omega * 8.8541853e-12;
+    st.omega_mu0 = st.omega * 1.256637062e-6;
+
+    bool solve = pass == 0;
+    if (solve) {
+      double emax = rq.permittivities[0], emin = rq.permittivities[0];
+      for (int i = 0; i < 4; ++i) {
+        st.layer_k2[i] = rq.permittivities[i] * st.k02;
+        emax = std::max(emax, rq.permittivities[i]);
+        emin = std::min(emin, rq.permittivities[i]);
+      }
+      st.upper = 0.99999 * emax;
+      st.lower = 1.00001 * emin;
+      if (rq.frequency > 0.0 && rq.flag != 0) solve = false;
+
+      if (solve) {
+        double& U = st.upper;
+        double& L = st.lower;
+        double kd = std::trunc(std::sqrt(emax) * st.k0 * rq.box_width);
+        std::int32_t kk = static_cast<std::int32_t>(std::min(std::max(kd, 40.0), 500.0));
+        // The exact sums may run past nsum; the tables hold that many terms.
+        kk = std::min(kk, table_terms);
+        st.exact_terms = kk;
+        std::int32_t terms = std::max(nsum, kk);
+        basisTransforms(terms, rq.nbasiss, n, rq.symmetry, rq.formulation, st.pia, st.widths,
+                        st.edges, mp, m, t1, t2);
+        double g0 = 0.4 * L + 0.6 * U;
+        if (kk < nsum) spectralTail(g0, mp, m, nsum, n, st.heights, st.permittivities, t1, t2);
+
+        double x[spectral_max_lines];
+        double g1, g2;
+        const int kind = rq.kind;
+        if (kind == 4 || kind == 5 || kind == -4) {
+          g1 = 0.8 * U + 0.2 * L;
+          const double h1 = rq.heights[0], h2 = rq.heights[1];
+          g2 = 0.8 * (h1 * L + h2 * U) / (h1 + h2) + 0.2 * L;
+        } else if (kind == 6 || kind == 7) {
+          g1 = 0.3 * L + 0.7 * U;
+          g2 = 0.2 * L + 0.8 * U;
+        } else {
+          g1 = 0.1 * L + 0.9 * U;
+          g2 = 0.5 * (L + U);
+        }
+        x[0] = g1;
+        for (int i = 1; i < n; ++i) x[i] = (g2 + x[i - 1]) / 2.0;
+        if (rq.flag != 0 && n >= 4)
+          for (int i = 0; i < n; ++i) x[i] = result[2][i] + 0.002 * (n + 1);
+
+        std::int32_t status = 0;
+        findPropagationConstant(U, L, rq.relerror, n, x, rq.iteration_limit, status, rq.step,
+                                mp, m, nsum, n, t1, t2, rq.formulation);
+        if (status != 0) {
+          if (n == 1) {
+            x[0] = 0.3 * L + 0.7 * U;
+          } else if (n == 2) {
+            x[0] = 0.2 * L + 0.8 * U;
+            x[1] = 0.4 * L + 0.6 * U;
+          } else {
+            const double first = 0.1 * L + 0.9 * U, last = 0.5 * (L + U);
+            for (int i = 1; i <= n; ++i) x[i - 1] = last + (n - i) * (first - last) / (n - 1);
+          }
+          findPropagationConstant(U, L, rq.relerror, n, x, rq.iteration_limit, status, rq.step,
+                                  mp, m, nsum, n, t1, t2, rq.formulation);
+        }
+        if (status != 0) {
+          double lo[spectral_max_lines], hi[spectral_max_lines];
+          findModes(U, L, lo, hi, n, steps, rq.formulation, mp, m, nsum, t1, t2);
+          for (int i = 1; i <= n; ++i) x[i - 1] = hi[n - i];
+          findPropagationConstant(U, L, rq.relerror, n, x, rq.iteration_limit, status, rq.step,
+                                  mp, m, nsum, n, t1, t2, rq.formulation);
+        }
+        st.status = status;
+        if (status != 0) {
+          if (kind == -4 || kind == -2 || kind == -1 || kind == 6 || kind == 7) {
+            reference[2][0] = 0.0;
+            return;
+          }
+          throw std::domain_error("Root not found due to machine numerical limitation");
+        }
+
+        double beta[spectral_max_lines];
+        for (int i = 0; i < n; ++i) {
+          result[2][i] = x[i];
+          beta[i] = st.k0 * std::sqrt(x[i]);
+        }
+        solveModes(beta, rq.surface_resistance, rq.loss_tangents, result, mp, m, nsum, n, t1, t2,
+                   rq.scratch.data(), rq.iscratch.data());
+        for (int i = 0; i < n; ++i) result[3][i] = result[4][i] + result[5][i];
+        if (rq.flag != 0) return;
+        for (int v = 0; v < 6; ++v) {
+          const int count = v < 2 ? n * n : n;
+          for (int i = 0; i < count; ++i) reference[v][i] = result[v][i];
+        }
+        if (!(rq.frequency > 0.0)) return;
+        st.last_full_fghz = f_raw;
+      }
+    }
+
+    // Rescale the losses from the solved frequency to this one.
+    double r = st.last_ratio;
+    if (st.last_full_fghz >= 1e-9) {
+      r = f_raw / st.last_full_fghz;
+      st.last_ratio = r;
+    }
+    for (int v = 0; v < 3; ++v) {
+      const int count = v < 2 ? n * n : n;
+      for (int i = 0; i < count; ++i) result[v][i] = reference[v][i];
+    }
+    for (int i = 0; i < n; ++i) {
+      result[4][i] = reference[4][i] * std::sqrt(r);
+      result[5][i] = reference[5][i] * r;
+      result[3][i] = result[4][i] + result[5][i];
+    }
+    if (!(pass == 0 && rq.frequency > 0.0 && rq.flag == 0)) return;
+  }
+}
+
+void Substrate::findPropagationConstant(double& upper, double& lower, double& tolerance,
+                                        std::int32_t& count, double* x, std::int32_t& limit,
+                                        std::int32_t& status, double& step, std::int32_t& mp,
+                                        std::int32_t& m, std::int32_t& nsum, std::int32_t& n,
+                                        double* t1, double* t2, std::int32_t& formulation) {
+  status = 0;
+  int violations = 0;
+  tolerance = std::max(tolerance, 1e-15);
+  const double tol = tolerance;
+  const double floor = formulation == 1 ? lower : 0.1;
+
+  for (int r = 1; r <= count; ++r) {
+    double x0 = x[r - 1];
+    int evaluations = 0;
+    int confirmations = 0;
+    double z = x0, h = 0.0, q = 0.0;
+    double f0 = 0.0, f1 = 0.0, f2 = 0.0;
+
+    // Moves z off an earlier root (or off a zero Muller denominator).
+    auto perturb = [&]() {
+      const double d = std::fabs(z) > 0.1 ? 10.0 * tol * z : 10.0 * tol;
+      z += d;
+      q = (d + h) * q / h;
+      h += d;
+    };
+    // One function value at z; false when the root has used up its budget.
+    auto evaluate = [&](bool deflate, double& value) {
+      for (;;) {
+        if (++evaluations > limit) return false;
+        if (!deflate) {
+          value = modeDeterminant(z, mp, m, nsum, n, t1, t2);
+          return true;
+        }
+        bool hit = false;
+        for (int j = 1; j < r; ++j)
+          if (z == x[j - 1]) hit = true;
+        if (hit) {
+          perturb();
+          continue;
+        }
+        double v = modeDeterminant(z, mp, m, nsum, n, t1, t2);
+        for (int j = 1; j < r; ++j) v /= (z - x[j - 1]);
+        value = v;
+        return true;
+      }
+    };
+
+    bool failed = false;
+    bool accepted = false;
+    while (!failed && !accepted) {
+      // Start, and restart from the last iterate.
+      bool marked = false;
+      h = std::fabs(x0) > 0.1 ? step * x0 : 0.1 * step;
+      q = -0.5;
+      z = x0 + h;
+      if (!evaluate(true, f2)) { failed = true; break; }
+      z = x0 - h;
+      if (!evaluate(true, f1)) { failed = true; break; }
+      z = x0;
+      if (!evaluate(true, f0)) { failed = true; break; }
+      q = -0.5;
+      double current = z;
+      bool restart = false;
+      while (!failed && !accepted && !restart) {
+        const double d1 = f0 - f1;
+        const double c = (1.0 + q) * f0;
+        const double a = q * (d1 + q * (f2 - f1));
+        const double b = q * (2.0 * d1 + q * (f2 - f1)) + d1;
+        double abs_a = std::fabs(a), abs_c = std::fabs(c);
+        if (abs_c < 1e-37) {
+          abs_a = std::fabs(q * f0);
+          abs_c = std::fabs((1.0 + q) * (1.0 + q) * f1);
+        }
+        const double rr = 2.0 * std::sqrt(abs_a) * std::sqrt(abs_c);
+        const double sum = abs_a + abs_c;
+        double disc;
+        if (sum == 0.0 || std::fabs(b) / sum > 1e9 || std::fabs(b) / sum < 1e-9) {
+          disc = rr + std::fabs(b);
+        } else {
+          const double t = rr / std::fabs(b);
+          double u = 1.0 - t * t;
+          if (u < 0.0) u = 1.0 + t * t;
+          disc = std::sqrt(u) * std::fabs(b);
+        }
+        const double den = b >= 0.0 ? b + disc : b - disc;
+        if (den == 0.0) {
+          z = current;
+          perturb();
+          if (!evaluate(true, f0)) { failed = true; break; }
+          current = z;
+          continue;
+        }
+        q = -2.0 * c / den;
+        if (evaluations > 12 && q < -0.8) q *= 0.55;
+        h = q * h;
+        z = current + h;
+        if (z > upper || z < floor) {
+          ++violations;
+          z = upper - 0.16 * (upper - floor) * violations;
+          if (violations > 3) { failed = true; break; }
+        }
+        const bool converged = std::max(std::fabs(z), floor) * tol >= std::fabs(h);
+        if (converged && marked) {
+          accepted = true;
+          break;
+        }
+        if (!converged && marked) {
+          x0 = z;
+          restart = true;
+          break;
+        }
+        bool plain = false;
+        if (converged) {
+          marked = true;
+          if (++confirmations > 3) { failed = true; break; }
+          plain = true;
+        }
+        double fz = 0.0;
+        for (;;) {
+          if (!evaluate(!plain, fz)) { failed = true; break; }
+          if (std::fabs(fz) < 10.0 * std::fabs(f0)) break;
+          // The step overshot: halve it and try again.
+          h /= 2.0;
+          q /= 2.0;
+          z = current + h;
+        }
+        if (failed) break;
+        f2 = f1;
+        f1 = f0;
+        f0 = fz;
+        current = z;
+      }
+    }
+    x[r - 1] = z;
+    if (failed) status = r;
+  }
+}
+
+void Substrate::findModes(double& upper, double& lower, double* low_ends, double* high_ends,
+                          std::int32_t& n, std::int32_t& steps, std::int32_t& formulation,
+                          std::int32_t& mp, std::int32_t& m, std::int32_t& nsum, double* t1,
+                          double* t2) {
+  SpectralState& st = spectral_state();
+  std::int32_t nn = st.n;
+  double u = upper, l = lower;
+  int scan_steps = steps;
+  int found = 0;
+  for (;;) {
+    const double d0 = (l - u) / scan_steps;
+    double d = d0;
+    found = 0;
+    double x = u;
+    double prev = modeDeterminant(x, mp, m, nsum, nn, t1, t2);
+    if (prev == 0.0) {
+      low_ends[0] = u;
+      high_ends[0] = 1.00001 * u;
+      found = 1;
+      if (n == 1) return;
+    }
+    bool all = false;
+    for (;;) {
+      x += d;
+      if (x <= l) break;
+      const double f = modeDeterminant(x, mp, m, nsum, nn, t1, t2);
+      if (f == 0.0) {
+        ++found;
+        low_ends[found - 1] = 0.99999 * x;
+        high_ends[found - 1] = x;
+        if (found >= n) return;
+      } else if (std::signbit(f) != (prev < 0.0)) {
+        ++found;
+        low_ends[found - 1] = x;
+        high_ends[found - 1] = x - d;
+        if (found >= n) {
+          all = true;
+          break;
+        }
+      } else {
+        const double dd = f - prev;
+        const double ss = std::fabs(f + prev);
+        if (ss >= 1e-35) {
+          const double r1 = std::fabs(dd) / ss;
+          const double r2 = dd / f;
+          const double r3 = ss / std::max(std::fabs(dd), 1e-8);
+          if (r1 <= 0.05 || (r3 > 1e6 && r2 > 0.0)) {
+            d = 2.0 * d;
+            if (std::fabs(d) > 8.0 * std::fabs(d0)) d = 8.0 * d0;
+          } else if (r1 > 0.2) {
+            d = 0.3 * d;
+            if (std::fabs(d) < std::fabs(d0)) d = d0;
+          }
+        }
+      }
+      prev = f;
+    }
+    if (!all) break;
+    // Every bracket found before the lower end: refine the scan.
+    u = 1.0001 * high_ends[0];
+    scan_steps = static_cast<int>(2.511 * scan_steps);
+    if (formulation == 2 && n <= 3 && scan_steps > 500) {
+      l = 0.1;
+      if (scan_steps <= 2000) continue;
+      break;
+    }
+    if (scan_steps > 5000 && n >= 2) l = 0.7 * high_ends[n - 1] + 0.3 * lower;
+    if (scan_steps > 22000) return;
+  }
+  for (int i = found + 1; i <= n; ++i) {
+    if (n == 1) {
+      high_ends[0] = upper + lower;
+    } else {
+      const double previous = i > 1 ? high_ends[i - 2] : upper;
+      high_ends[i - 1] = ((upper + lower) / 2.0 + previous) / 2.0;
+    }
+  }
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "media/planar/spectral_state.h"
+
+namespace {
+
+// The linear algebra and admittance routines read no medium values.
+RWGSubstrate medium() { return RWGSubstrate({1.0, 1.0, 0.0}, std::vector<double>(10, 0.0)); }
+
+double& at(std::vector<double>& a, int i, int j, int ld) { return a[(i - 1) + (j - 1) * ld]; }
+
+}  // namespace
+
+TEST(SpectralLinearAlgebra, FactorAndSubstituteSolveAHandMadeSystem) {
+  RWGSubstrate s = medium();
+  std::int32_t n = 3, ld = 20, status = -1;
+  std::vector<double> a(ld * ld, 0.0);
+  const double m[3][3] = {{2, 1, 1}, {4, -6, 0}, {-2, 7, 2}};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) at(a, i, j, ld) = m[i - 1][j - 1];
+  std::int32_t piv[3];
+  double sign = 0.0;
+  s.luFactor(a.data(), n, ld, piv, sign, status);
+  EXPECT_EQ(status, 0);
+  double det = sign;
+  for (int i = 1; i <= 3; ++i) det *= at(a, i, i, ld);
+  EXPECT_NEAR(det, -16.0, 1e-12) << "2(-12) - 1(8) + 1(28 - 12)";
+  double b[3] = {5, -2, 9};
+  s.luSubstitute(a.data(), n, ld, piv, b);
+  EXPECT_NEAR(b[0], 1.0, 1e-13);
+  EXPECT_NEAR(b[1], 1.0, 1e-13);
+  EXPECT_NEAR(b[2], 2.0, 1e-13);
+}
+
+TEST(SpectralLinearAlgebra, OrderOneAndTiesAndClampedPivots) {
+  RWGSubstrate s = medium();
+  std::int32_t one = 1, two = 2, ld = 20, status = -1, piv[2] = {0, 0};
+  double sign = 0.0;
+  std::vector<double> a(ld * ld, 0.0);
+  a[0] = 3.0;
+  s.luFactor(a.data(), one, ld, piv, sign, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sign, 1.0);
+  EXPECT_EQ(a[0], 3.0);
+  a[0] = 0.0;
+  s.luFactor(a.data(), one, ld, piv, sign, status);
+  EXPECT_EQ(status, 1) << "a zero element of order 1 is reported";
+
+  // Rows (1, 1) and (2, 1) scale to equal merits in column 1: the later wins.
+  at(a, 1, 1, ld) = 1.0;
+  at(a, 1, 2, ld) = 1.0;
+  at(a, 2, 1, ld) = 2.0;
+  at(a, 2, 2, ld) = 1.0;
+  s.luFactor(a.data(), two, ld, piv, sign, status);
+  EXPECT_EQ(piv[0], 2);
+  EXPECT_EQ(sign, -1.0);
+  EXPECT_NEAR(sign * at(a, 1, 1, ld) * at(a, 2, 2, ld), -1.0, 1e-15);
+
+  // A tiny pivot is clamped in the matrix itself.
+  std::vector<double> t(ld * ld, 0.0);
+  t[0] = 1e-30;
+  double b[1] = {1.0};
+  piv[0] = 1;
+  s.luSubstitute(t.data(), one, ld, piv, b);
+  EXPECT_EQ(t[0], 1e-25);
+  EXPECT_DOUBLE_EQ(b[0], 1e25);
+  t[0] = -2e31;
+  b[0] = 1.0;
+  s.luSubstitute(t.data(), one, ld, piv, b);
+  EXPECT_EQ(t[0], -1e30);
+}
+
+TEST(SpectralLinearAlgebra, InverseOfEveryOrderAndSingularSmallMatrices) {
+  RWGSubstrate s = medium();
+  std::int32_t ld = 20, piv[20];
+  for (std::int32_t n : {1, 2, 3, 5}) {
+    std::vector<double> a(ld * ld, 0.0), keep, inv(ld * ld, 0.0);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) at(a, i, j, ld) = (i == j ? 4.0 + i : 0.0) + 1.0 / (i + 2 * j);
+    keep = a;
+    s.invertMatrix(a.data(), inv.data(), n, ld, piv);
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) {
+        double sum = 0.0;
+        for (int k = 1; k <= n; ++k) sum += at(keep, i, k, ld) * at(inv, k, j, ld);
+        EXPECT_NEAR(sum, i == j ? 1.0 : 0.0, 1e-13) << "order " << n << " at " << i << "," << j;
+      }
+    }
+  }
+  std::int32_t two = 2;
+  std::vector<double> a(ld * ld, 0.0), inv(ld * ld, 42.0);
+  at(a, 1, 1, ld) = 1e-13;
+  at(a, 2, 2, ld) = 1e-13;  // determinant 1e-26
+  s.invertMatrix(a.data(), inv.data(), two, ld, piv);
+  for (double v : inv) ASSERT_EQ(v, 42.0) << "a near-singular 2 by 2 leaves the inverse alone";
+
+  // Several right-hand sides at once.
+  std::int32_t three = 3;
+  std::vector<double> m(ld * ld, 0.0), b(ld * ld, 0.0);
+  const double v[3][3] = {{2, 1, 1}, {4, -6, 0}, {-2, 7, 2}};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      at(m, i, j, ld) = v[i - 1][j - 1];
+      at(b, i, j, ld) = v[i - 1][j - 1];  // B = A, so the solution is the identity
+    }
+  s.luSolve(m.data(), b.data(), three, ld, piv);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(at(b, i, j, ld), i == j ? 1.0 : 0.0, 1e-13);
+}
+
+TEST(SpectralLinearAlgebra, SingleLineAdmittanceIsTheTransmissionLineMatrix) {
+  RWGSubstrate s = medium();
+  spectral_state().last_medium_frequency = 1e9;
+  std::int32_t ldy = 2, n = 1;
+  const double z0 = 50.0, eeff = 4.0;
+  double v[400] = {}, w[400] = {};
+  v[0] = z0;  // line impedance of the mode
+  w[0] = 1.0;  // its current coefficient
+  for (double alpha : {0.5, 800.0}) {
+    double att[1] = {alpha}, e[1] = {eeff}, length = 0.1;
+    std::complex<double> y[4];
+    s.coupledLineAdmittance(ldy, n, v, w, att, e, length, y);
+    // k0 from c; the routine's own constant agrees to 5e-5.
+    const double beta = 2.0 * 3.14159265358979323846 * 1e9 / 299792458.0 * std::sqrt(eeff);
+    const std::complex<double> gl(alpha * length, beta * length);
+    const std::complex<double> y11 = alpha * length < 70 ? 1.0 / (std::tanh(gl) * z0) : 1.0 / z0;
+    const std::complex<double> y12 = alpha * length < 70 ? -1.0 / (std::sinh(gl) * z0) : 0.0;
+    EXPECT_NEAR(std::abs(y[0] - y11), 0.0, 1e-3 * std::abs(y11)) << "alpha " << alpha;
+    EXPECT_NEAR(std::abs(y[3] - y11), 0.0, 1e-3 * std::abs(y11));
+    EXPECT_NEAR(std::abs(y[1] - y12), 0.0, 1e-3 * std::abs(y11));
+    EXPECT_NEAR(std::abs(y[2] - y12), 0.0, 1e-3 * std::abs(y11));
+  }
+  // The low-frequency form of the medium kinds 1 and 4.
+  std::int32_t kind = 1, status = -1;
+  double att[1] = {0.0}, e[1] = {eeff}, length = 0.1, fv = 100.0;
+  std::complex<double> y[4];
+  s.lineAdmittance(kind, ldy, n, v, w, att, fv, e, length, status, y);
+  EXPECT_EQ(status, 1001);
+  EXPECT_EQ(y[0], std::complex<double>(1.0, 2.0));
+}
