@@ -239,6 +239,20 @@ TEST(PlanarLine, ClosingStepResistanceSwitch) {
   EXPECT_EQ(result[6][5], 0.0);
   EXPECT_EQ(error_of([&] { s.analyze_stripline(1, 0.0, reference, result); }),
             "Conductor width needs to be > 0");
+
+  // An unknown mode clears the attenuations and closes with zero per-length
+  // values, whatever the table holds: no lossless part.
+  ResultTable static_reference = tables(), static_result = tables();
+  s.analyze_stripline(0, 1e-3, static_reference, static_result);
+  s.analyze_stripline(1, 1e-3, static_reference, static_result);
+  EXPECT_GT(static_result[6][4], 0.0);
+  static_result[3][0] = static_result[4][0] = static_result[5][0] = 5.0;
+  const double z0 = static_result[0][0];
+  s.analyze_stripline(2, 1e-3, static_reference, static_result);
+  EXPECT_EQ(static_result[3][0], 0.0);
+  EXPECT_EQ(static_result[5][0], 0.0);
+  EXPECT_EQ(static_result[0][0], z0);
+  EXPECT_EQ(static_result[6][4], 0.0);
 }
 
 TEST(PlanarLine, FilledLineLossAndScale) {

@@ -103,7 +103,7 @@ void shared_propagation_from_rlgc(Substrate& s, double z0, double eps_eff, doubl
                                (1.0 - w) * gline.imag() + w * beta0);
 }
 
-void close_quasi_tem_analysis(Substrate& s, double w, ResultTable& result) {
+void close_quasi_tem_analysis(Substrate& s, std::int32_t mode, double w, ResultTable& result) {
   const double rs = s.surface_resistance;
   double r = 0.0;
   if (result[6][6] == 1.0) {
@@ -113,8 +113,14 @@ void close_quasi_tem_analysis(Substrate& s, double w, ResultTable& result) {
     r = rs / w;
   }
   result[6][0] = r;
+  // The static run has just stored L, G/omega and C; a frequency run reads
+  // them back; an unknown mode evaluated no line at all.
+  const bool evaluated = mode == 0 || mode == 1;
+  const double l = evaluated ? result[6][1] : 0.0;
+  const double g = evaluated ? result[6][2] : 0.0;
+  const double c = evaluated ? result[6][3] : 0.0;
   double weight = 0.0;
-  s.propagationLoss(s.frequency, r, result[6][1], result[6][2], result[6][3], weight);
+  s.propagationLoss(s.frequency, r, l, g, c, weight);
   result[6][4] = weight;
   result[6][5] = 0.0;
 }

@@ -492,7 +492,7 @@ void MSSubstrate::analyze_microstrip(std::int32_t mode, double w, ResultTable& r
     result[3][0] = alpha_d + alpha_c + alpha_m;
   }
 
-  close_quasi_tem_analysis(*this, w, result);
+  close_quasi_tem_analysis(*this, mode, w, result);
 }
 
 double shared_open_end_length(double w, double h, double er, double e) {

@@ -25,7 +25,7 @@ void shared_propagation_from_rlgc(Substrate& s, double z0, double eps_eff, doubl
                                   std::complex<double>& gamma);
 
 // Resistance per length and blend weight that end every quasi-TEM analysis.
-void close_quasi_tem_analysis(Substrate& s, double w, ResultTable& result);
+void close_quasi_tem_analysis(Substrate& s, std::int32_t mode, double w, ResultTable& result);
 
 // Microstrip open-end extension.
 double shared_open_end_length(double w, double h, double er, double e);

@@ -201,7 +201,7 @@ void SLSubstrate::analyze_stripline(std::int32_t mode, double w, ResultTable& re
   }
   result[4][0] = factor * rs;
   result[3][0] = factor * rs + alpha_d;
-  close_quasi_tem_analysis(*this, w, result);
+  close_quasi_tem_analysis(*this, mode, w, result);
 }
 
 void SLSubstrate::taper_section(double f, std::int32_t kind, std::int32_t n, std::int32_t i,
@@ -317,7 +317,7 @@ void OSLSubstrate::analyze_offset_stripline(std::int32_t mode, double w,
   }
   result[4][0] = factor * rs;
   result[3][0] = factor * rs + alpha_d;
-  close_quasi_tem_analysis(*this, w, result);
+  close_quasi_tem_analysis(*this, mode, w, result);
 }
 
 void OSLSubstrate::taper_section(double f, std::int32_t kind, std::int32_t n, std::int32_t i,
