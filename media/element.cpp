@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "media/planar/planar_media.h"
 #include "media/substrate.h"
 
 Element::Element() : matrix_type(0), port_count(0) {}
@@ -58,6 +59,18 @@ void Element::print() {
 }
 
 distElement::distElement(Substrate* s) : Element(), substrate(s), substrate_type(s->type()) {}
+
+distElement::distElement(const std::vector<double>& specific,
+                         const std::vector<double>& common, std::int32_t type)
+    : Element(), substrate(nullptr), substrate_type(type) {
+  if (type == 1) {
+    substrate = new MSSubstrate(specific, common);
+  } else if (type == 2) {
+    substrate = new SLSubstrate(specific, common);
+  } else if (type == 3) {
+    substrate = new OSLSubstrate(specific, common);
+  }
+}
 
 distElement::~distElement() {}
 

@@ -89,6 +89,11 @@ class Element {
 class distElement : public Element {
  public:
   explicit distElement(Substrate* s);
+  // Builds a new microstrip (1), stripline (2) or offset-stripline (3)
+  // medium from its values, which the element does not delete; any other
+  // type leaves substrate null.
+  distElement(const std::vector<double>& specific, const std::vector<double>& common,
+              std::int32_t type);
   ~distElement() override;
 
   Substrate* substrate;

@@ -164,6 +164,43 @@ class Substrate {
   double thickness_factor(double x);
   void split_penetration(double p[3]);
 
+  // Planar lines: per-length quantities and the lossless-model blend weight.
+  void lineQuantities(double w, double h, double t, double hu, double eps_eff, double v,
+                      double tand, double& l, double& g, double& c);
+  void propagationLoss(double f, double r, double l, double g, double c, double& weight);
+  void filledLineLoss(double f, double x, double tan_delta, double x_eff, double y_eff,
+                      double& out);
+  void scaleBySqrt(double x, double& value);
+
+  // Microstrip pieces shared by the line models.
+  double airImpedance(double u);
+  void coverCorrection(double u, double hn, double& dz);
+  void ferritePermeability(double f, double er, double u, double hn, double tn, double ms,
+                           double m, double tanm, double e_f, double& z0, double& mu_eff,
+                           double& alpha_m);
+
+  // K(k)/K(k').
+  double reciprocal_elliptic_ratio(double k);
+
+  // Planar evaluation entries. request[2] is the requested line code; inputs
+  // holds the strip width, the slot width and the resistance switch.
+  bool evaluateAtFrequency(double f, std::int32_t job, std::int32_t spare,
+                           const std::uint32_t* request, const std::vector<double>& inputs,
+                           ResultTable& reference, ResultTable& result);
+  bool evaluateAtFrequencyRestoring(double f, std::int32_t job, std::int32_t spare,
+                                    const std::uint32_t* request,
+                                    const std::vector<double>& inputs, ResultTable& reference,
+                                    ResultTable& result);
+  bool prepareAndEvaluateStatic(std::int32_t job, std::int32_t spare,
+                                const std::uint32_t* request, const std::vector<double>& inputs,
+                                ResultTable& reference, ResultTable& result);
+  void evaluateStatic(std::int32_t job, std::int32_t spare, const std::uint32_t* request,
+                      const std::vector<double>& inputs, ResultTable& reference,
+                      ResultTable& result);
+  void evaluateLine(std::int32_t skip, std::int32_t request, std::int32_t spare,
+                    std::int32_t mode, double width, ResultTable& reference,
+                    ResultTable& result);
+
   // Conductor state.
   std::uint8_t conductor_prepared;
   double surface_resistance;   // ohm, roughness included

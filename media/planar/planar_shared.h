@@ -1,0 +1,60 @@
+#ifndef MEDIA_PLANAR_PLANAR_SHARED_H
+#define MEDIA_PLANAR_PLANAR_SHARED_H
+
+// Line code that several planar media share: each medium's override calls
+// the one copy here, so the media cannot drift apart.
+
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+#include "media/substrate.h"
+
+inline constexpr double planar_c0 = 299792458.0;
+inline constexpr double planar_pi = 3.14159265358979323846;
+// Guard added to denominators of the per-length quantities.
+inline constexpr double planar_guard = 1e-25;
+
+// Elliptic integrals.
+double shared_elliptic_ratio(double k);
+void shared_akkd(double& K, double k, std::int32_t& flag);
+
+// R, L, G, C to characteristic impedance and propagation constant.
+void shared_propagation_from_rlgc(Substrate& s, double z0, double eps_eff, double alpha,
+                                  const std::vector<double>& rlgcw, std::complex<double>& zc,
+                                  std::complex<double>& gamma);
+
+// Resistance per length and blend weight that end every quasi-TEM analysis.
+void close_quasi_tem_analysis(Substrate& s, std::int32_t mode, double w, ResultTable& result);
+
+// Microstrip open-end extension.
+double shared_open_end_length(double w, double h, double er, double e);
+
+// Stripline impedance; check selects the thickness limit test.
+void shared_stripline_z0(Substrate& s, double w, double b, double t, double er, double& z0,
+                         bool check);
+void shared_stripline_conductor_loss(double w, double b, double t, double er, double& factor);
+void shared_stripline_width(double z0, double b, double t, double er, double& w);
+double shared_stripline_open_end_length(double w, double b, double er);
+void shared_stripline_analysis(Substrate& s, double f, double w, double b, double t,
+                               double er, double tand, double rs, double& z0, double& alpha);
+void shared_stripline_synthesis(Substrate& s, double f, double& w, double b, double t,
+                                double er, double tand, double rs, double& z0, double& alpha);
+
+// Coplanar line pieces.
+void shared_coplanar_quasi_static(Substrate& s, double t, double g, double sw, double h,
+                                  double hu, double hl, double er, double& e, double& z0);
+void shared_coplanar_dispersion(Substrate& s, double g, double sw, double h, double t,
+                                double er, double f, double& e, double& z0, double& alpha_r);
+void shared_coplanar_dielectric_loss(double er, double e, double tand, double f,
+                                     double& alpha_d);
+
+// One section of a tapered line.
+void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_t n,
+                          std::int32_t i, double w_start, double w_end, double h, double hu,
+                          double t, double er, double tand, double saturation_magnetization,
+                          double magnetization, double magnetic_loss_tangent, double rs,
+                          double z_start, double z_end, double& width, double& z0,
+                          std::complex<double>& gamma);
+
+#endif

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "media/planar/planar_media.h"
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+const double c0 = 299792458.0;
+
+std::vector<double> no_conductor() { return std::vector<double>(10, 0.0); }
+ResultTable tables() { return ResultTable(7, std::vector<double>(7, 0.0)); }
+
+template <typename F>
+std::string error_of(F f) {
+  try {
+    f();
+  } catch (const std::domain_error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+double agm_k(double k) {
+  double a = 1.0;
+  double b = std::sqrt(1.0 - k * k);
+  for (int i = 0; i < 60 && std::fabs(a - b) > 1e-16 * a; ++i) {
+    const double next = 0.5 * (a + b);
+    b = std::sqrt(a * b);
+    a = next;
+  }
+  return pi / (2.0 * a);
+}
+
+// K(k)/K(k') from the arithmetic-geometric mean.
+double kr(double k) { return agm_k(k) / agm_k(std::sqrt(1.0 - k * k)); }
+
+CPWSubstrate cpw(double h, double er, double tand = 0.0, double hu = 0.0, double hl = 0.0) {
+  return CPWSubstrate({h, er, tand, hu, hl, 0.0, 0.0, 0.0}, no_conductor());
+}
+
+TEST(PlanarCoplanar, StoppingDistanceTable) {
+  CPWSubstrate s = cpw(1e-3, 9.8);
+  struct Case {
+    double x;
+    double y;
+  };
+  const Case cases[] = {{0.0, 9.18},  {0.04, 9.18},   {0.05, 9.19},  {0.06, 9.19},
+                        {0.08, 9.22}, {1.0, 200.5},   {1.035, 218.24}, {16.0, 217.25},
+                        {18.0, 225.26}};
+  for (const Case& c : cases) EXPECT_NEAR(s.interpolated_factor(c.x), c.y, 1e-9) << c.x;
+  // The other media keep the default.
+  GCPWSubstrate g({1e-3, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  EXPECT_EQ(g.interpolated_factor(1.0), 0.0);
+}
+
+TEST(PlanarCoplanar, QuasiStaticMatchesTheConformalMap) {
+  CPWSubstrate s = cpw(1e-3, 9.8);
+  const double sw = 100e-6, g = 60e-6, er = 9.8;
+  const double k0 = sw / (sw + 2.0 * g);
+  // Open line on a substrate of height h, shields far away (Ghione):
+  // e = 1 + (er - 1)/2 K(k1)K(k0')/(K(k1')K(k0)), Z0 = 30 pi/sqrt(e) K(k0')/K(k0).
+  for (double h : {sw + 2.0 * g, 50.0 * (sw + 2.0 * g)}) {
+    double e = 0.0, z0 = 0.0;
+    s.coplanar_quasi_static(0.0, g, sw, h, 1e4 * h, 20.0 * h, er, e, z0);
+    const double k1 = std::sinh(pi * sw / (4.0 * h)) / std::sinh(pi * (sw + 2.0 * g) / (4.0 * h));
+    const double e_ref = 1.0 + 0.5 * (er - 1.0) * kr(k1) / kr(k0);
+    EXPECT_NEAR(e, e_ref, 1e-5 * e_ref) << "h = " << h;
+    EXPECT_NEAR(z0, 30.0 * pi / (kr(k0) * std::sqrt(e_ref)), 1e-5 * z0) << "h = " << h;
+  }
+  // hl = 10 h already counts as no lower shield; just below it does not.
+  double e_at = 0.0, z_at = 0.0, e_far = 0.0, z_far = 0.0, e_below = 0.0, z_below = 0.0;
+  const double h = 200e-6;
+  s.coplanar_quasi_static(0.0, g, sw, h, 20.0 * h, 10.0 * h, er, e_at, z_at);
+  s.coplanar_quasi_static(0.0, g, sw, h, 20.0 * h, 1e3 * h, er, e_far, z_far);
+  s.coplanar_quasi_static(0.0, g, sw, h, 20.0 * h, 9.999 * h, er, e_below, z_below);
+  EXPECT_EQ(z_at, z_far);
+  EXPECT_EQ(e_at, e_far);
+  EXPECT_NE(z_below, z_at);
+  // Strip thickness adds air-filled capacitance: lower Z0 and e.
+  double e_t = 0.0, z_t = 0.0;
+  s.coplanar_quasi_static(5e-6, g, sw, h, 20.0 * h, 20.0 * h, er, e_t, z_t);
+  EXPECT_LT(z_t, z_at);
+  EXPECT_LT(e_t, e_at);
+}
+
+TEST(PlanarCoplanar, DispersionAndRadiation) {
+  CPWSubstrate s = cpw(635e-6, 9.8);
+  const double sw = 100e-6, g = 60e-6, h = 635e-6, er = 9.8;
+  double es = 0.0, z0s = 0.0;
+  s.coplanar_quasi_static(0.0, g, sw, h, 20.0 * h, 20.0 * h, er, es, z0s);
+  double e = es, z0 = z0s, alpha_r = -1.0;
+  s.coplanar_dispersion(g, sw, h, 0.0, er, 0.0, e, z0, alpha_r);
+  EXPECT_EQ(e, es);
+  EXPECT_EQ(z0, z0s);
+  EXPECT_EQ(alpha_r, 0.0);
+  e = es;
+  z0 = z0s;
+  s.coplanar_dispersion(g, sw, h, 0.0, er, 5e10, e, z0, alpha_r);
+  EXPECT_GT(e, es);
+  EXPECT_LT(e, er);
+  EXPECT_DOUBLE_EQ(z0, z0s * std::sqrt(es / e));
+  // Frankel's radiation loss with the dispersed permittivity.
+  const double k = sw / (sw + 2.0 * g), x = e / er;
+  const double expected = 2.0 * std::pow(pi / 2.0, 5) * std::pow(1.0 - x, 2) / std::sqrt(x) *
+                          std::pow(sw + 2.0 * g, 2) * std::pow(er, 1.5) * std::pow(5e10 / c0, 3) /
+                          (agm_k(k) * agm_k(std::sqrt(1.0 - k * k)));
+  EXPECT_NEAR(alpha_r, expected, 1e-3 * expected);
+  // Below er = 1 the line is taken as air.
+  e = es;
+  z0 = z0s;
+  s.coplanar_dispersion(g, sw, h, 0.0, 0.5, 1e9, e, z0, alpha_r);
+  EXPECT_EQ(e, 1.0);
+  // A modulus above 1 is reported from the elliptic integral.
+  e = es;
+  EXPECT_EQ(error_of([&] { s.coplanar_dispersion(-10e-6, sw, h, 0.0, er, 1e9, e, z0, alpha_r); }),
+            "akkd: Elliptic integral modulus K is out of range [0,1]");
+}
+
+TEST(PlanarCoplanar, DielectricLoss) {
+  CPWSubstrate s = cpw(635e-6, 9.8);
+  double alpha_d = -1.0;
+  s.coplanar_dielectric_loss(1.0, 1.0, 0.01, 1e10, alpha_d);
+  EXPECT_EQ(alpha_d, 0.0);
+  s.coplanar_dielectric_loss(9.8, 5.4, 1e-3, 1e10, alpha_d);
+  const double k0 = 2.0 * pi * 1e10 / c0;
+  EXPECT_NEAR(alpha_d, k0 * 9.8 * 4.4 * 1e-3 / (2.0 * std::sqrt(5.4) * 8.8), 1e-12);
+}
+
+TEST(PlanarCoplanar, ConductorLossAgainstGhione) {
+  CPWSubstrate s = cpw(635e-6, 9.8);
+  const double sw = 100e-6, g = 50e-6, t = 3e-6, h = 635e-6, er = 9.8, rho = 1.72e-8;
+  double alpha_c = -1.0;
+  s.coplanar_conductor_loss(sw, g, 0.0, alpha_c, 1e10, 0.03, 1e-6, er, h);
+  EXPECT_EQ(alpha_c, 0.0);
+  // Thick conductors (t of several skin depths): Ghione's closed form.
+  const double f = 4e10;
+  const double delta = std::sqrt(rho / (pi * f * 4e-7 * pi));
+  const double rs = rho / delta;
+  s.coplanar_conductor_loss(sw, g, t, alpha_c, f, rs, delta, er, h);
+  double e = 0.0, z0 = 0.0;
+  s.coplanar_quasi_static(0.0, g, sw, h, 40.0 * h, 40.0 * h, er, e, z0);
+  const double a = sw / 2.0, b = sw / 2.0 + g, k = a / b;
+  const double ghione =
+      rs * std::sqrt(e) / (480.0 * pi * agm_k(k) * agm_k(std::sqrt(1.0 - k * k)) * (1.0 - k * k)) *
+      ((pi + std::log(8.0 * pi * a * (1.0 - k) / (t * (1.0 + k)))) / a +
+       (pi + std::log(8.0 * pi * b * (1.0 - k) / (t * (1.0 + k)))) / b);
+  EXPECT_NEAR(alpha_c, ghione, 0.15 * ghione);
+}
+
+TEST(PlanarCoplanar, BackedLineMatchesTheConformalMap) {
+  GCPWSubstrate s({635e-6, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  const double sw = 100e-6, g = 60e-6, h = 635e-6, hu = 5e-3, er = 9.8;
+  double e = 0.0, z0 = 0.0;
+  s.gcpw_quasi_static(sw, g, 0.0, h, hu, er, e, z0);
+  const double a = sw / 2.0, b = sw / 2.0 + g;
+  const double k1 = kr(std::tanh(pi * a / (2.0 * h)) / std::tanh(pi * b / (2.0 * h)));
+  const double k2 = kr(std::tanh(pi * a / (2.0 * hu)) / std::tanh(pi * b / (2.0 * hu)));
+  const double e_ref = 1.0 + (er - 1.0) * k1 / (k1 + k2);
+  EXPECT_NEAR(e, e_ref, 1e-5 * e_ref);
+  EXPECT_NEAR(z0, 60.0 * pi / (std::sqrt(e_ref) * (k1 + k2)), 1e-5 * z0);
+  EXPECT_DOUBLE_EQ(s.gcpw_modulus(a, b, h), std::tanh(pi * a / (2.0 * h)) / std::tanh(pi * b / (2.0 * h)));
+
+  // Thickness widens the strip and narrows the slots, less on the substrate side.
+  double s1 = 0.0, g1 = 0.0, s2 = 0.0, g2 = 0.0;
+  s.gcpw_effective_widths(sw, g, 0.0, h, hu, er, s1, g1, s2, g2);
+  EXPECT_EQ(s1, sw);
+  EXPECT_EQ(g2, g);
+  s.gcpw_effective_widths(sw, g, 5e-6, h, hu, er, s1, g1, s2, g2);
+  EXPECT_GT(s1, sw);
+  EXPECT_GT(s2, s1);
+  EXPECT_DOUBLE_EQ(g1, g - (s1 - sw) / 2.0);
+  EXPECT_DOUBLE_EQ(g2, g - (s2 - sw) / 2.0);
+}
+
+TEST(PlanarCoplanar, BackedLineIncrementalInductanceLoss) {
+  GCPWSubstrate s({635e-6, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  const double sw = 100e-6, g = 60e-6, h = 635e-6, hu = 5e-3;
+  double alpha_c = -1.0;
+  s.gcpw_conductor_loss(sw, g, h, hu, 0.0, 50.0, 1e-6, 0.03, alpha_c);
+  EXPECT_EQ(alpha_c, 0.0);
+  // alpha / (rs dZ/(eta z0)) is the thickness factor: 2/x for a very thin
+  // strip, held at its value for x = 20 for a thick one.
+  struct Case {
+    double t;
+    double delta;
+    double factor;
+  };
+  const double x20 = (std::sinh(20.0) + std::sin(20.0)) / (std::cosh(20.0) - std::cos(20.0));
+  const Case cases[] = {{1e-12, 1e-6, 2.0 / 2e-6}, {30e-6, 2e-6, x20}};
+  for (const Case& c : cases) {
+    s.gcpw_conductor_loss(sw, g, h, hu, c.t, 50.0, c.delta, 0.03, alpha_c);
+    const double d = c.delta / 10.0;
+    double e = 0.0, z1 = 0.0, z2 = 0.0;
+    s.gcpw_quasi_static(sw + d, g - d, c.t + d, h - d, hu - d, 1.0, e, z1);
+    s.gcpw_quasi_static(sw, g, c.t, h, hu, 1.0, e, z2);
+    const double per_factor = 0.03 * (z2 - z1) / d / (376.73431 * 50.0);
+    EXPECT_GT(alpha_c, 0.0);
+    EXPECT_NEAR(alpha_c / per_factor, c.factor, 1e-9 * c.factor) << "t = " << c.t;
+  }
+}
+
+// A coplanar medium that answers another type code.
+class Mislabelled : public CPWSubstrate {
+ public:
+  Mislabelled() : CPWSubstrate({635e-6, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor()) {}
+  std::int32_t type() override { return 7; }
+};
+
+TEST(PlanarCoplanar, CoplanarTableAnalysis) {
+  const double sw = 100e-6, g = 60e-6, h = 635e-6, t = 3e-6;
+  CPWSubstrate s = cpw(h, 9.8, 1e-3);
+  ResultTable reference = tables(), result = tables();
+  EXPECT_EQ(error_of([&] { s.analyze_cpw(0, 0.0, g, reference, result); }),
+            "Model is implemented in CPW only");
+  EXPECT_EQ(error_of([&] { s.analyze_cpw(0, sw, 0.0, reference, result); }),
+            "Model is implemented in CPW only");
+  Mislabelled other;
+  EXPECT_EQ(error_of([&] { other.analyze_cpw(0, sw, g, reference, result); }),
+            "Model is implemented in CPW and GCPW only");
+
+  s.conductor_thickness = t;
+  s.surface_resistance = 0.05;
+  s.skin_depth = 0.4e-6;
+  s.analyze_cpw(0, sw, g, reference, result);
+  double e = 0.0, z0 = 0.0;
+  s.coplanar_quasi_static(t, g, sw, h, 20.0 * h, 20.0 * h, 9.8, e, z0);
+  EXPECT_EQ(reference[0][0], z0);
+  EXPECT_EQ(result[2][0], e);
+  EXPECT_EQ(result[3][0], 0.0);
+
+  s.frequency = 4e10;
+  s.analyze_cpw(1, sw, g, reference, result);
+  double e_f = e, z_f = z0, alpha_r = 0.0, alpha_c = 0.0, alpha_d = 0.0;
+  s.coplanar_dispersion(g, sw, h, t, 9.8, 4e10, e_f, z_f, alpha_r);
+  s.coplanar_conductor_loss(sw, g, t, alpha_c, 4e10, 0.05, 0.4e-6, 9.8, h);
+  s.coplanar_dielectric_loss(9.8, e_f, 1e-3, 4e10, alpha_d);
+  EXPECT_EQ(result[2][0], e_f);
+  EXPECT_EQ(result[0][0], z_f);
+  EXPECT_EQ(result[4][0], alpha_c);
+  EXPECT_EQ(result[5][0], alpha_d);
+  EXPECT_EQ(result[3][0], alpha_c + alpha_d);
+  EXPECT_EQ(reference[0][0], z0);
+
+  // An air substrate is lifted to 1.001 first.
+  CPWSubstrate air = cpw(h, 1.0);
+  air.analyze_cpw(0, sw, g, reference, result);
+  air.coplanar_quasi_static(0.0, g, sw, h, 20.0 * h, 20.0 * h, 1.001, e, z0);
+  EXPECT_EQ(result[2][0], e);
+}
+
+TEST(PlanarCoplanar, BackedTableAnalysisKeepsTheStaticImpedance) {
+  const double sw = 100e-6, g = 60e-6, h = 635e-6, t = 3e-6;
+  GCPWSubstrate s({h, 9.8, 1e-3, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  ResultTable reference = tables(), result = tables();
+  EXPECT_EQ(error_of([&] { s.analyze_gcpw(0, sw, -1.0, reference, result); }),
+            "Model is implemented in GCPW only");
+  s.conductor_thickness = t;
+  s.surface_resistance = 0.05;
+  s.skin_depth = 0.4e-6;
+  s.analyze_gcpw(0, sw, g, reference, result);
+  double e = 0.0, z0 = 0.0;
+  s.gcpw_quasi_static(sw, g, t, h, 20.0 * h, 9.8, e, z0);
+  EXPECT_EQ(reference[0][0], z0);
+  EXPECT_EQ(reference[2][0], e);
+
+  s.frequency = 1e10;
+  result[2][0] = -1.0;
+  s.analyze_gcpw(1, sw, g, reference, result);
+  EXPECT_EQ(result[2][0], -1.0);
+  EXPECT_EQ(result[0][0], z0);
+  double alpha_c = 0.0, alpha_d = 0.0;
+  s.gcpw_conductor_loss(sw, g, h, 20.0 * h, t, z0, 0.4e-6, 0.05, alpha_c);
+  s.coplanar_dielectric_loss(9.8, e, 1e-3, 1e10, alpha_d);
+  EXPECT_EQ(result[4][0], alpha_c);
+  EXPECT_EQ(result[5][0], alpha_d);
+  EXPECT_EQ(result[3][0], alpha_c + alpha_d);
+}
+
+}  // namespace

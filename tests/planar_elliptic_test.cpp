@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "media/planar/planar_media.h"
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+
+// K(k) by the arithmetic-geometric mean, iterated to full precision.
+double agm_k(double k) {
+  double a = 1.0;
+  double b = std::sqrt(1.0 - k * k);
+  for (int i = 0; i < 60 && std::fabs(a - b) > 1e-16 * a; ++i) {
+    const double next = 0.5 * (a + b);
+    b = std::sqrt(a * b);
+    a = next;
+  }
+  return pi / (2.0 * a);
+}
+
+double complement(double k) { return std::sqrt(1.0 - k * k); }
+
+CPWSubstrate coplanar() {
+  return CPWSubstrate({1e-3, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, std::vector<double>(10, 0.0));
+}
+
+TEST(PlanarElliptic, RatioFollowsExactIntegralsAcrossTheSwitchPoint) {
+  CPWSubstrate s = coplanar();
+  for (double k : {0.01, 0.2, 0.5, std::sqrt(0.5), 0.75, 0.9, 0.999}) {
+    const double exact = agm_k(complement(k)) / agm_k(k);
+    // The closed forms are least accurate at their switch point, k*k = 0.5.
+    EXPECT_NEAR(s.elliptic_ratio(k), exact, 3e-6 * exact) << "k = " << k;
+  }
+  EXPECT_NEAR(s.elliptic_ratio(0.5), 1.279, 1e-3);
+  EXPECT_NEAR(s.elliptic_ratio(0.9), 0.726, 1e-3);
+  EXPECT_EQ(s.elliptic_ratio(-0.5), s.elliptic_ratio(0.5));
+}
+
+TEST(PlanarElliptic, RatioEndsAreFixedValues) {
+  CPWSubstrate s = coplanar();
+  EXPECT_EQ(s.elliptic_ratio(1.0), 0.07951527488430528);
+  EXPECT_EQ(s.elliptic_ratio(0.0), 12.360939431396787);
+  // The same code in every medium that has it; the spectral media answer 0.
+  MSSubstrate ms({1e-3, 2.2, 0.0, 0.0, 0.0, 0.0, 0.0}, std::vector<double>(10, 0.0));
+  SSSubstrate ss(std::vector<double>(8, 0.0), std::vector<double>(10, 0.0));
+  EXPECT_EQ(ms.elliptic_ratio(0.3), s.elliptic_ratio(0.3));
+  EXPECT_EQ(ss.elliptic_ratio(0.3), 0.0);
+}
+
+TEST(PlanarElliptic, ReciprocalRatioIsKOverKPrime) {
+  CPWSubstrate s = coplanar();
+  for (double k : {0.1, 0.5, 0.7, 0.72, 0.95}) {
+    const double exact = agm_k(k) / agm_k(complement(k));
+    EXPECT_NEAR(s.reciprocal_elliptic_ratio(k), exact, 3e-6 * exact) << "k = " << k;
+  }
+  EXPECT_NEAR(s.reciprocal_elliptic_ratio(0.5), 0.782, 1e-3);
+  EXPECT_EQ(s.reciprocal_elliptic_ratio(0.0), 0.0);
+  EXPECT_EQ(s.reciprocal_elliptic_ratio(1.0), std::numeric_limits<double>::infinity());
+}
+
+TEST(PlanarElliptic, AkkdIsTheArithmeticGeometricMeanWithARangeFlag) {
+  CPWSubstrate s = coplanar();
+  struct Case {
+    double k;
+    double K;
+    std::int32_t flag;
+  };
+  const Case cases[] = {{0.0, pi / 2.0, 0}, {1.0, 1e37, 0}, {-1.0, 1e37, 0}, {1.5, 0.5, 1}};
+  for (const Case& c : cases) {
+    double K = -1.0;
+    std::int32_t flag = -1;
+    s.akkd(K, c.k, flag);
+    EXPECT_EQ(K, c.K) << "k = " << c.k;
+    EXPECT_EQ(flag, c.flag) << "k = " << c.k;
+  }
+  for (double k : {0.3, 0.9, 0.999}) {
+    double K = 0.0;
+    std::int32_t flag = -1;
+    s.akkd(K, k, flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(K, agm_k(k), 1e-8 * agm_k(k)) << "k = " << k;
+  }
+}
+
+TEST(PlanarElliptic, PolynomialKAndItsLimitForm) {
+  CPWSubstrate s = coplanar();
+  EXPECT_NEAR(s.elliptic_k(0.0), 1.5707963, 1e-12);
+  for (double k : {0.2, 0.6, 0.9, 0.999}) {
+    EXPECT_NEAR(s.elliptic_k(k), agm_k(k), 5e-5) << "k = " << k;
+  }
+  // At k = 0.99999 the limit ln(4/k') is taken; it agrees with K closely.
+  EXPECT_EQ(s.elliptic_k(0.99999), 0.5 * std::log(16.0 / (1.0 - 0.99999 * 0.99999)));
+  EXPECT_NEAR(s.elliptic_k(0.99999), 6.796, 1e-3);
+  EXPECT_NEAR(s.elliptic_k(0.99999), agm_k(0.99999), 1e-4);
+  EXPECT_EQ(s.elliptic_k(1.0), std::numeric_limits<double>::infinity());
+  // Only the coplanar waveguide has it.
+  GCPWSubstrate g({1e-3, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, std::vector<double>(10, 0.0));
+  EXPECT_EQ(g.elliptic_k(0.5), 0.0);
+}
+
+}  // namespace

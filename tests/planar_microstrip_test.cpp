@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "media/planar/planar_media.h"
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+const double c0 = 299792458.0;
+const double eta0 = 376.730313668;
+
+std::vector<double> no_conductor() { return std::vector<double>(10, 0.0); }
+ResultTable tables() { return ResultTable(7, std::vector<double>(7, 0.0)); }
+
+MSSubstrate alumina(double h = 0.635e-3, double hu = 0.0, double ms = 0.0, double m = 0.0,
+                    double tanm = 0.0) {
+  return MSSubstrate({h, 9.8, 0.0, hu, ms, m, tanm}, no_conductor());
+}
+
+template <typename F>
+std::string error_of(F f) {
+  try {
+    f();
+  } catch (const std::domain_error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// Hammerstad and Jensen (1980), zero strip thickness, no cover.
+double hj_air_impedance(double u) {
+  const double f = 6.0 + (2.0 * pi - 6.0) * std::exp(-std::pow(30.666 / u, 0.7528));
+  return eta0 / (2.0 * pi) * std::log(f / u + std::sqrt(1.0 + 4.0 / (u * u)));
+}
+double hj_eps_eff(double u, double er) {
+  const double a = 1.0 + std::log((std::pow(u, 4) + std::pow(u / 52.0, 2)) / (std::pow(u, 4) + 0.432)) / 49.0 +
+                   std::log(1.0 + std::pow(u / 18.1, 3)) / 18.7;
+  const double b = 0.564 * std::pow((er - 0.9) / (er + 3.0), 0.053);
+  return (er + 1.0) / 2.0 + (er - 1.0) / 2.0 * std::pow(1.0 + 10.0 / u, -a * b);
+}
+
+TEST(PlanarMicrostrip, StaticLineMatchesHammerstadJensen) {
+  MSSubstrate s = alumina();
+  for (double er : {1.0, 2.2, 9.8}) {
+    for (double u : {0.2, 1.0, 3.0, 10.0}) {
+      double dur = -1.0, e = 0.0, z0 = 0.0;
+      s.static_line(u, 41.0, er, 0.0, dur, e, z0);
+      const double e_ref = hj_eps_eff(u, er);
+      EXPECT_EQ(dur, 0.0);
+      EXPECT_NEAR(e, e_ref, 1e-6 * e_ref) << "u = " << u << ", er = " << er;
+      EXPECT_NEAR(z0, hj_air_impedance(u) / std::sqrt(e_ref), 2e-4 * z0)
+          << "u = " << u << ", er = " << er;
+      // The uncovered variant agrees.
+      double e2 = 0.0, z2 = 0.0;
+      s.static_z0(u, er, 0.0, e2, z2);
+      EXPECT_NEAR(z2, z0, 2e-4 * z0);
+      EXPECT_NEAR(e2, e, 1e-9);
+    }
+  }
+  // The textbook 50 ohm line on alumina is just under one substrate height wide.
+  double dur = 0.0, e = 0.0, z0 = 0.0;
+  s.static_line(0.95, 41.0, 9.8, 0.0, dur, e, z0);
+  EXPECT_NEAR(z0, 50.0, 1.0);
+  // An air line has an effective permittivity of exactly 1.
+  s.static_line(2.0, 41.0, 1.0, 0.0, dur, e, z0);
+  EXPECT_DOUBLE_EQ(e, 1.0);
+}
+
+TEST(PlanarMicrostrip, AirImpedanceUsesSixUpToUnitWidth) {
+  MSSubstrate s = alumina();
+  EXPECT_EQ(s.airImpedance(1.0), 59.95913 * std::log(std::sqrt(5.0) + 6.0));
+  // Just above, the exponential term raises F above 6.
+  const double u = 1.0001;
+  EXPECT_GT(s.airImpedance(u), 59.95913 * std::log((std::sqrt(u * u + 4.0) + 6.0) / u));
+}
+
+TEST(PlanarMicrostrip, ThicknessWidensTheStrip) {
+  MSSubstrate s = alumina();
+  double du1 = -1.0, dur = -1.0;
+  s.thickness_correction(1.0, 9.8, 1e-8, du1, dur);
+  EXPECT_EQ(du1, 0.0);
+  EXPECT_EQ(dur, 0.0);
+  const double tn = 0.01;
+  s.thickness_correction(1.0, 9.8, tn, du1, dur);
+  // Hammerstad-Jensen: du1 = (t/pi) ln(1 + 4e/(t coth^2 sqrt(6.517 u))).
+  const double coth = 1.0 / std::tanh(std::sqrt(6.517));
+  EXPECT_NEAR(du1, tn / pi * std::log(1.0 + 4.0 * std::exp(1.0) / (tn * coth * coth)), 1e-12);
+  EXPECT_NEAR(dur, 0.5 * du1 * (1.0 + 1.0 / std::cosh(std::sqrt(8.8))), 1e-12);
+  s.thickness_correction(1.0, 1.0, tn, du1, dur);
+  EXPECT_EQ(dur, du1);
+  // A thicker strip of the same width has a lower impedance.
+  double e0 = 0.0, z_thin = 0.0, z_thick = 0.0;
+  s.static_line(1.0, 41.0, 9.8, 0.0, dur, e0, z_thin);
+  s.static_line(1.0, 41.0, 9.8, 0.02, dur, e0, z_thick);
+  EXPECT_LT(z_thick, z_thin);
+  EXPECT_GT(dur, 0.0);
+}
+
+TEST(PlanarMicrostrip, CoverBranches) {
+  MSSubstrate s = alumina();
+  double dur = 0.0, e_low = 0.0, z_low = 0.0, e_cov = 0.0, z_cov = 0.0;
+  s.static_line(1.0, 0.5, 9.8, 0.0, dur, e_low, z_low);
+  s.covered_line(1.0, 0.5, 9.8, z_cov, e_cov);
+  EXPECT_EQ(z_low, z_cov);
+  EXPECT_EQ(e_low, e_cov);
+  // A cover at 1.5 heights lowers the impedance; no cover (0) is as 41.
+  double e_open = 0.0, z_open = 0.0, e_mid = 0.0, z_mid = 0.0, e_none = 0.0, z_none = 0.0;
+  s.static_line(1.0, 41.0, 9.8, 0.0, dur, e_open, z_open);
+  s.static_line(1.0, 1.5, 9.8, 0.0, dur, e_mid, z_mid);
+  s.static_line(1.0, 0.0, 9.8, 0.0, dur, e_none, z_none);
+  EXPECT_LT(z_mid, z_open);
+  EXPECT_EQ(z_none, z_open);
+  EXPECT_EQ(e_none, e_open);
+
+  // The low-cover map: an air-filled line has e = 1, a filled one lies
+  // between 1 and er.
+  double z0 = 0.0, e = 0.0;
+  s.covered_line(1.0, 0.5, 1.0, z0, e);
+  EXPECT_DOUBLE_EQ(e, 1.0);
+  s.covered_line(1.0, 0.5, 9.8, z0, e);
+  EXPECT_GT(e, 1.0);
+  EXPECT_LT(e, 9.8);
+  EXPECT_EQ(error_of([&] { s.covered_line(10.64, 1.0, 9.8, z0, e); }), "no error");
+  EXPECT_EQ(error_of([&] { s.covered_line(10.6401, 1.0, 9.8, z0, e); }),
+            "Parameter out of range: W/Hu > 10.64");
+  EXPECT_EQ(error_of([&] { s.covered_line(1.0, 0.5, -20.0, z0, e); }), "Parameter out of range");
+}
+
+TEST(PlanarMicrostrip, DispersionLimitsAndRange) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3, u = 1.0;
+  double dur = 0.0, e_s = 0.0, z0_s = 0.0;
+  s.static_line(u, 41.0, 9.8, 0.0, dur, e_s, z0_s);
+  double e_f = -1.0;
+  s.dispersive_eps_eff(0.0, u, h, 9.8, e_s, e_f);
+  EXPECT_EQ(e_f, e_s);
+  double z_f = -1.0;
+  s.dispersive_z0(0.0, u, h, z0_s, 9.8, e_s, e_s, z_f);
+  EXPECT_EQ(z_f, z0_s);
+  // The effective permittivity rises with frequency towards er.
+  double previous = e_s;
+  for (double f : {1e9, 1e10, 5e10, 1e12}) {
+    s.dispersive_eps_eff(f, u, h, 9.8, e_s, e_f);
+    EXPECT_GT(e_f, previous) << f;
+    EXPECT_LT(e_f, 9.8) << f;
+    previous = e_f;
+  }
+  EXPECT_NEAR(previous, 9.8, 0.05);
+
+  // Above er = 20 Kobayashi's law: halfway to er at f50.
+  const double er = 20.5;
+  s.static_line(u, 41.0, er, 0.0, dur, e_s, z0_s);
+  const double root = std::sqrt(er - e_s);
+  const double f_tm0 = c0 * std::atan(er * std::sqrt((e_s - 1.0) / (er - e_s))) / (2.0 * pi * h * root);
+  const double f50 = f_tm0 / (0.75 + (0.75 - 0.332 / std::pow(er, 1.73)) * u);
+  s.dispersive_eps_eff(f50, u, h, er, e_s, e_f);
+  EXPECT_NEAR(e_f, 0.5 * (er + e_s), 1e-9);
+  s.dispersive_eps_eff(0.0, u, h, er, e_s, e_f);
+  EXPECT_EQ(e_f, e_s);
+  EXPECT_EQ(error_of([&] { s.dispersive_eps_eff(1e9, u, h, 128.0, 60.0, e_f); }), "no error");
+  EXPECT_EQ(error_of([&] { s.dispersive_eps_eff(1e9, u, h, 129.0, 60.0, e_f); }),
+            "Dielectric constant out of range: [1 <= er <= 128]");
+}
+
+TEST(PlanarMicrostrip, LossesAgainstPublishedForms) {
+  MSSubstrate s = alumina();
+  // Dielectric loss (Pozar): k0 er (e - 1) tand / (2 sqrt(e) (er - 1)).
+  double alpha_d = -1.0;
+  s.dielectric_loss(1e10, 9.8, 6.5, 1e-3, alpha_d);
+  const double k0 = 2.0 * pi * 1e10 / c0;
+  EXPECT_NEAR(alpha_d, k0 * 9.8 * 5.5 * 1e-3 / (2.0 * std::sqrt(6.5) * 8.8), 1e-12);
+  s.dielectric_loss(1e10, 1.0, 1.0, 1e-3, alpha_d);
+  EXPECT_NEAR(alpha_d, k0 * 1e-3 / 2.0, 1e-12);
+  s.dielectric_loss(0.5, 9.8, 6.5, 1e-3, alpha_d);
+  EXPECT_EQ(alpha_d, 0.0);
+
+  // Conductor loss against Pucel, Masse and Hartwig for 1/(2 pi) < w/h <= 2.
+  const double tn = 0.01;
+  double slope40 = 0.0, slope41 = 0.0;
+  s.impedance_slope(1.0, tn, 40.0, slope40);
+  s.impedance_slope(1.0, tn, 41.0, slope41);
+  EXPECT_NE(slope40, slope41);
+  const double wp = 1.0 + tn / pi * (std::log(2.0 / tn) + 1.0);
+  const double pmh = (1.0 - std::pow(wp / 4.0, 2)) *
+                     (1.0 + 1.0 / wp + (std::log(2.0 / tn) - tn) / (pi * wp)) / (2.0 * pi);
+  EXPECT_NEAR(slope41, pmh, 0.1 * pmh);
+}
+
+TEST(PlanarMicrostrip, FerritePermeability) {
+  MSSubstrate s = alumina();
+  double z0 = 50.0, mu_eff = -1.0, alpha_m = -1.0;
+  s.ferritePermeability(1e10, 9.8, 1.0, 41.0, 0.0, 0.0, 0.0, 0.01, 6.5, z0, mu_eff, alpha_m);
+  EXPECT_EQ(z0, 50.0);
+  EXPECT_EQ(mu_eff, 1.0);
+  EXPECT_EQ(alpha_m, 0.0);
+  // Below the demagnetised resonance (fM <= 2.8 Ms) the permeability stays 1.
+  s.ferritePermeability(1e9, 9.8, 1.0, 41.0, 0.0, 1000.0, 0.0, 0.01, 6.5, z0, mu_eff, alpha_m);
+  EXPECT_DOUBLE_EQ(mu_eff, 1.0);
+  EXPECT_DOUBLE_EQ(z0, 50.0);
+  EXPECT_DOUBLE_EQ(alpha_m, pi * 1e9 * 0.01 * std::sqrt(6.5) / c0);
+  // Above it, Schloemann's demagnetised value mu = (1 + 2 sqrt(1 - (fm/f)^2))/3
+  // is diluted by the air part of the field.
+  const double f = 1e10, ms = 1000.0;
+  const double mu = (1.0 + 2.0 * std::sqrt(1.0 - std::pow(2.8 * ms / (f * 1e-6), 2))) / 3.0;
+  z0 = 50.0;
+  s.ferritePermeability(f, 9.8, 1.0, 41.0, 0.0, ms, 0.0, 0.01, 6.5, z0, mu_eff, alpha_m);
+  EXPECT_GT(mu_eff, mu);
+  EXPECT_LT(mu_eff, 1.0);
+  EXPECT_DOUBLE_EQ(z0, 50.0 * std::sqrt(mu_eff));
+}
+
+TEST(PlanarMicrostrip, OpenEndAgainstHammerstad) {
+  MSSubstrate s = alumina();
+  const double h = 1e-3;
+  for (double u : {0.3, 1.0, 3.0}) {
+    double dur = 0.0, e = 0.0, z0 = 0.0;
+    s.static_line(u, 41.0, 9.8, 0.0, dur, e, z0);
+    const double hammerstad = 0.412 * h * (e + 0.3) * (u + 0.264) / ((e - 0.258) * (u + 0.8));
+    EXPECT_NEAR(s.open_end_length(u * h, h, 9.8, e), hammerstad, 0.06 * hammerstad) << u;
+  }
+  SSSubstrate ss(std::vector<double>(8, 1.0), no_conductor());
+  EXPECT_EQ(ss.open_end_length(1e-3, h, 9.8, 6.5), s.open_end_length(1e-3, h, 9.8, 6.5));
+  const std::string range = "input parameters ratio w/h out of model range [0.01,100]";
+  EXPECT_EQ(error_of([&] { s.open_end_length(0.01 * h, h, 9.8, 6.5); }), "no error");
+  EXPECT_EQ(error_of([&] { s.open_end_length(100.0 * h, h, 9.8, 6.5); }), "no error");
+  EXPECT_EQ(error_of([&] { s.open_end_length(0.0099 * h, h, 9.8, 6.5); }), range);
+  EXPECT_EQ(error_of([&] { s.open_end_length(100.1 * h, h, 9.8, 6.5); }), range);
+  EXPECT_EQ(error_of([&] { s.open_end_length(h, 0.0, 9.8, 6.5); }), range);
+}
+
+TEST(PlanarMicrostrip, SynthesisFindsTheWidthOfTheTarget) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3;
+  double w = 0.0, e_s = 0.0, e_f = 0.0, mu = 0.0, alpha = 0.0;
+  s.microstrip_synthesis(1e9, w, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, 50.0, mu,
+                         alpha);
+  double z = 0.0;
+  s.microstrip_analysis(1e9, w, h, 40.0 * h, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, z, mu,
+                        alpha);
+  EXPECT_LT(std::fabs(z - 50.0), 0.01);
+  EXPECT_NEAR(w / h, 0.97, 0.02);
+  EXPECT_EQ(mu, 1.0);
+}
+
+TEST(PlanarMicrostrip, AnalysisOfOneWidth) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3, t = 6.35e-6, rs = 0.026, f = 1e10;
+  double e_s = 0.0, e_f = 0.0, z0 = 0.0, mu = 0.0, alpha = 0.0;
+  s.microstrip_analysis(f, h, h, 0.0, t, 9.8, 0.0, 0.0, 0.0, 0.0, rs, e_s, e_f, z0, mu, alpha);
+  double dur = 0.0, e_ref = 0.0, z_ref = 0.0, slope = 0.0;
+  s.static_line(1.0, 40.0, 9.8, 0.01, dur, e_ref, z_ref);
+  s.impedance_slope(1.0, 0.01, 40.0, slope);
+  EXPECT_EQ(e_s, e_ref);
+  EXPECT_EQ(z0, z_ref);
+  EXPECT_GT(e_f, e_s);
+  EXPECT_DOUBLE_EQ(alpha, slope * rs / (h * z0));
+  // A strip of zero thickness has no conductor loss, whatever the surface
+  // resistance.
+  s.microstrip_analysis(f, h, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, rs, e_s, e_f, z0, mu, alpha);
+  EXPECT_EQ(alpha, 0.0);
+}
+
+TEST(PlanarMicrostrip, TableAnalysisStaticThenAtFrequency) {
+  const double h = 0.635e-3, w = 0.635e-3;
+  MSSubstrate s({h, 9.8, 1e-3, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  s.surface_resistance = 0.026;
+  s.conductor_thickness = 6.35e-6;
+  ResultTable reference = tables(), result = tables();
+  reference[3][0] = reference[4][0] = reference[5][0] = 9.0;
+  s.analyze_microstrip(0, w, reference, result);
+  double dur = 0.0, e_s = 0.0, z0 = 0.0, slope = 0.0;
+  s.static_line(1.0, 100.0, 9.8, 0.01, dur, e_s, z0);
+  s.impedance_slope(1.0, 0.01, 100.0, slope);
+  EXPECT_EQ(reference[0][0], z0);
+  EXPECT_EQ(result[0][0], z0);
+  EXPECT_EQ(reference[2][0], e_s);
+  EXPECT_EQ(reference[6][0], dur);
+  EXPECT_DOUBLE_EQ(reference[6][1], slope / (h * z0));
+  EXPECT_DOUBLE_EQ(result[4][0], 0.026 * slope / (h * z0));
+  EXPECT_EQ(reference[3][0], reference[4][0]);
+  EXPECT_EQ(reference[5][0], 0.0);
+  EXPECT_NEAR(std::sqrt(result[6][1] / result[6][3]), z0, 1e-9 * z0);
+  EXPECT_DOUBLE_EQ(result[6][0], 0.026 / w);
+
+  // At 10 GHz the line reads its static values back and disperses them.
+  s.frequency = 1e10;
+  const ResultTable static_result = result;
+  s.analyze_microstrip(1, w, reference, result);
+  EXPECT_GT(result[2][0], e_s);
+  EXPECT_GT(result[0][0], z0);
+  EXPECT_DOUBLE_EQ(result[4][0], 0.026 * reference[6][1]);
+  double alpha_d = 0.0;
+  s.dielectric_loss(1e10, 9.8, result[2][0], 1e-3, alpha_d);
+  EXPECT_DOUBLE_EQ(result[5][0], alpha_d);
+  EXPECT_DOUBLE_EQ(result[3][0], alpha_d + result[4][0]);
+  EXPECT_EQ(result[6][1], static_result[6][1]);
+  // The loss factor really comes from the reference table.
+  reference[6][1] = 2.0;
+  s.analyze_microstrip(1, w, reference, result);
+  EXPECT_DOUBLE_EQ(result[4][0], 0.052);
+
+  // A ferrite substrate adds its magnetic loss to the total only.
+  MSSubstrate ferrite({h, 9.8, 0.0, 0.0, 1000.0, 0.0, 0.01}, no_conductor());
+  ferrite.frequency = 1e10;
+  ResultTable fr = tables(), fres = tables();
+  ferrite.analyze_microstrip(0, w, fr, fres);
+  ferrite.analyze_microstrip(1, w, fr, fres);
+  EXPECT_EQ(fres[4][0], 0.0);
+  EXPECT_EQ(fres[5][0], 0.0);
+  EXPECT_GT(fres[3][0], 0.0);
+}
+
+TEST(PlanarMicrostrip, TableAnalysisRefusals) {
+  ResultTable reference = tables(), result = tables();
+  MSSubstrate low({1e-3, 0.9, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  EXPECT_EQ(error_of([&] { low.analyze_microstrip(0, 1e-3, reference, result); }),
+            "Dielectric constant must be greater or equal to 1");
+  MSSubstrate s({1e-3, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  const std::string thick = "Conductor thickness exceeds model limit [T<0.5H, T/B<=0.25, T<W]";
+  s.conductor_thickness = 2e-4;
+  EXPECT_EQ(error_of([&] { s.analyze_microstrip(0, 1e-4, reference, result); }), thick);
+  EXPECT_EQ(error_of([&] { s.analyze_microstrip(0, 2e-4, reference, result); }), "no error");
+  s.conductor_thickness = 5.01e-4;
+  EXPECT_EQ(error_of([&] { s.analyze_microstrip(0, 1e-3, reference, result); }), thick);
+}
+
+TEST(PlanarMicrostrip, LineLevelFiguresWithoutCallers) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3;
+  double e_s, z0_s, e_f, z0_f, alpha_d, alpha_c;
+  s.dispersive_line(1e6, h, 9.8, h, 100.0 * h, 0.0, 0.0, 0.0, e_s, z0_s, e_f, z0_f, alpha_d,
+                    alpha_c);
+  EXPECT_EQ(e_f, e_s);
+  EXPECT_EQ(z0_f, z0_s);
+  EXPECT_EQ(alpha_c, 0.0);
+  s.dispersive_line(2e10, h, 9.8, h, 100.0 * h, 0.0, 1e-3, 0.0, e_s, z0_s, e_f, z0_f, alpha_d,
+                    alpha_c);
+  EXPECT_GT(e_f, e_s);
+  EXPECT_GT(alpha_d, 0.0);
+
+  double out = -1.0;
+  s.radiation_loss(1e6, h, 1.0, 6.5, out);
+  EXPECT_EQ(out, 0.0);
+
+  // Well below the first surface wave only the radiation term is left.
+  double radiation = 0.0, surface = 0.0, total = 0.0;
+  s.radiation_surface_wave_loss(1e9, h, 0.0, h, 9.8, 0.0, 0.0, 1.0, 50.0, radiation, surface,
+                                total);
+  const double k = 1e9 * h / c0;
+  const double f1 = std::sqrt(1.35 - 0.35 * 8.8 / 19.0) / (4.0 * std::sqrt(9.8));
+  const double g = 1.0 + (9.8 / 2.8 - 1.0) * std::pow(k / f1, 3);
+  EXPECT_DOUBLE_EQ(radiation, (1.0 + 0.047 * 9.8) * 160.0 * std::pow(pi * k, 2) * g / 50.0);
+  EXPECT_GT(surface, 0.0);
+  EXPECT_LE(total, 1.0);
+}
+
+}  // namespace

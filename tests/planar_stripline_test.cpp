@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "media/planar/planar_media.h"
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+const double c0 = 299792458.0;
+
+std::vector<double> no_conductor() { return std::vector<double>(10, 0.0); }
+ResultTable tables() { return ResultTable(7, std::vector<double>(7, 0.0)); }
+
+template <typename F>
+std::string error_of(F f) {
+  try {
+    f();
+  } catch (const std::domain_error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+double agm_k(double k) {
+  double a = 1.0;
+  double b = std::sqrt(1.0 - k * k);
+  for (int i = 0; i < 60 && std::fabs(a - b) > 1e-16 * a; ++i) {
+    const double next = 0.5 * (a + b);
+    b = std::sqrt(a * b);
+    a = next;
+  }
+  return pi / (2.0 * a);
+}
+
+// Zero-thickness stripline (Cohn): 30 pi/sqrt(er) K(k')/K(k), k = tanh(pi W/2b).
+double exact_thin_stripline(double u, double er) {
+  const double k = std::tanh(pi * u / 2.0);
+  return 30.0 * pi / std::sqrt(er) * agm_k(std::sqrt(1.0 - k * k)) / agm_k(k);
+}
+
+TEST(PlanarStripline, ThinStripFollowsTheExactConformalMap) {
+  SLSubstrate s({1e-3, 1.0, 0.0}, no_conductor());
+  for (double u : {0.1, 0.5, 1.0, 3.0, 5.0, 6.0, 10.0}) {
+    double z0 = 0.0;
+    s.stripline_z0(u, 1.0, 0.0, 1.0, z0);
+    const double exact = exact_thin_stripline(u, 1.0);
+    EXPECT_NEAR(z0, exact, 1e-5 * exact) << "u = " << u;
+  }
+  double z0 = 0.0;
+  s.stripline_z0(1.0, 1.0, 0.0, 1.0, z0);
+  EXPECT_NEAR(z0, 65.40, 0.01);
+  s.stripline_z0(6.0, 1.0, 0.0, 1.0, z0);
+  EXPECT_EQ(z0, 30.0 * pi / (6.0 + 0.4412712));
+  s.stripline_z0(5.0, 1.0, 0.0, 1.0, z0);
+  EXPECT_EQ(z0, 30.0 * pi * s.elliptic_ratio(std::tanh(pi * 5.0 / 2.0)));
+  // The filling scales the impedance by 1/sqrt(er).
+  double filled = 0.0;
+  s.stripline_z0(1.0, 1.0, 0.0, 2.25, filled);
+  EXPECT_NEAR(filled, exact_thin_stripline(1.0, 1.0) / 1.5, 1e-5 * filled);
+}
+
+TEST(PlanarStripline, ThickStripAndItsLimits) {
+  SLSubstrate s({1e-3, 2.2, 0.0}, no_conductor());
+  double z0 = 0.0;
+  s.stripline_z0(1.0, 1.0, 0.1, 2.2, z0);
+  EXPECT_NEAR(z0, 37.43, 0.01);
+  // Thickness lowers the impedance of a given width.
+  double thin = 0.0;
+  s.stripline_z0(1.0, 1.0, 0.0, 2.2, thin);
+  EXPECT_LT(z0, thin);
+  const std::string limits = "STRIPLINE conductor width exceeds model limits";
+  EXPECT_EQ(error_of([&] { s.stripline_z0(0.5, 1.0, 0.5, 2.2, z0); }), "no error");
+  EXPECT_EQ(error_of([&] { s.stripline_z0(0.5, 1.0, 0.5000001, 2.2, z0); }), limits);
+  EXPECT_EQ(error_of([&] { s.stripline_z0(2.0, 1.0, 0.9, 2.2, z0); }), "no error");
+  EXPECT_EQ(error_of([&] { s.stripline_z0(2.0, 1.0, 0.9000001, 2.2, z0); }), limits);
+  // The microstrip medium carries the formula without the check.
+  MSSubstrate ms({1e-3, 2.2, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  EXPECT_EQ(error_of([&] { ms.stripline_z0(0.5, 1.0, 0.6, 2.2, z0); }), "no error");
+  double checked = 0.0, unchecked = 0.0;
+  s.stripline_z0(1.0, 1.0, 0.1, 2.2, checked);
+  ms.stripline_z0(1.0, 1.0, 0.1, 2.2, unchecked);
+  EXPECT_EQ(checked, unchecked);
+}
+
+TEST(PlanarStripline, ConductorLossFactor) {
+  SLSubstrate s({1e-3, 2.2, 0.0}, no_conductor());
+  double factor = 7.0;
+  s.stripline_conductor_loss(1.0, 1.0, 0.0, 2.2, factor);
+  EXPECT_EQ(factor, 7.0);
+  EXPECT_EQ(error_of([&] { s.stripline_conductor_loss(1.0, 1.0, 0.9, 2.2, factor); }),
+            "no error");
+  EXPECT_EQ(error_of([&] { s.stripline_conductor_loss(1.0, 1.0, 0.91, 2.2, factor); }),
+            "STRIPLINE conductor thickness exceeds model limit [t/b < = 0.9]");
+  // Wide strip: Wheeler's factor in closed form.
+  const double b = 2e-3, t = 1e-5, w = 2e-3, er = 2.2;
+  s.stripline_conductor_loss(w, b, t, er, factor);
+  const double x = t / b, u = w / b, m = 1.0 / (1.0 - x);
+  const double a = (2.0 * m - 1.0) * std::log((m + 1.0) / (m - 1.0)) / pi + 2.0 * m * u + 1.0;
+  const double bb = ((m + 1.0) * std::log(m + 1.0) - (m - 1.0) * std::log(m - 1.0)) / pi + m * u;
+  EXPECT_NEAR(factor, std::sqrt(er) * m * a / (376.73431 * b * bb), 1e-12 * factor);
+  // The narrow-strip correction starts at W/(b - t) = 0.35 inclusive.
+  double at = 0.0, above = 0.0, wide_form = 0.0;
+  const double w_switch = 0.35 * (b - t);
+  s.stripline_conductor_loss(w_switch, b, t, er, at);
+  s.stripline_conductor_loss(w_switch * 1.000001, b, t, er, above);
+  const double us = w_switch / b;
+  const double as = (2.0 * m - 1.0) * std::log((m + 1.0) / (m - 1.0)) / pi + 2.0 * m * us + 1.0;
+  const double bs = ((m + 1.0) * std::log(m + 1.0) - (m - 1.0) * std::log(m - 1.0)) / pi + m * us;
+  wide_form = std::sqrt(er) * m * as / (376.73431 * b * bs);
+  EXPECT_NE(at, wide_form);
+  EXPECT_NEAR(above, wide_form, 1e-5 * wide_form);
+}
+
+TEST(PlanarStripline, WidthSynthesisInvertsTheImpedance) {
+  SLSubstrate s({1e-3, 1.0, 0.0}, no_conductor());
+  double w = 0.0;
+  s.stripline_width(65.40, 1.0, 0.0, 1.0, w);
+  EXPECT_NEAR(w, 1.000, 5e-4);
+  s.stripline_width(37.43, 1.0, 0.1, 2.2, w);
+  EXPECT_NEAR(w, 0.999, 1e-3);
+  for (double u : {0.2, 2.0, 8.0}) {
+    double z0 = 0.0;
+    s.stripline_z0(u * 2e-3, 2e-3, 0.0, 4.0, z0);
+    s.stripline_width(z0, 2e-3, 0.0, 4.0, w);
+    EXPECT_NEAR(w / 2e-3, u, 2e-3 * u) << "u = " << u;
+  }
+  double z0 = 50.0, alpha = 0.0;
+  s.stripline_synthesis(1e9, w, 2e-3, 1e-5, 2.2, 1e-3, 0.01, z0, alpha);
+  EXPECT_EQ(z0, 50.0);
+  double z_check = 0.0, alpha_check = 0.0;
+  s.stripline_analysis(1e9, w, 2e-3, 1e-5, 2.2, 1e-3, 0.01, z_check, alpha_check);
+  EXPECT_NEAR(z_check, 50.0, 0.5);
+  EXPECT_EQ(alpha, alpha_check);
+  double factor = 0.0;
+  s.stripline_conductor_loss(w, 2e-3, 1e-5, 2.2, factor);
+  EXPECT_DOUBLE_EQ(alpha, pi * 1e9 * std::sqrt(2.2) * 1e-3 / c0 + 0.01 * factor);
+}
+
+TEST(PlanarStripline, EffectiveWidthAndOpenEnd) {
+  SLSubstrate s({1e-3, 1.0, 0.0}, no_conductor());
+  // Wide strips: W + 2 b ln2/pi (Oliner's fringing width).
+  EXPECT_DOUBLE_EQ(s.stripline_effective_width(2.0, 0.0), 2.0 * std::log(2.0) / pi + 2.0);
+  EXPECT_DOUBLE_EQ(s.stripline_effective_width(0.4, 0.0),
+                   1.0 / s.elliptic_ratio(std::tanh(pi * 0.2)));
+  EXPECT_NEAR(s.stripline_effective_width(2.0, 0.01) - s.stripline_effective_width(2.0, 0.0),
+              (1.0 - std::log(0.02)) * 0.01 / pi, 1e-15);
+  // At low frequency the extension tends to d (W + d/2)/(W + 2d), d = b ln2/pi.
+  const double b = 2e-3, w = 1e-3, d = b * std::log(2.0) / pi;
+  EXPECT_NEAR(s.stripline_open_end_length(w, b, 2.2), d * (w + d / 2.0) / (w + 2.0 * d), 1e-12);
+  OSLSubstrate o({b, 2.2, 0.0, 0.5e-3}, no_conductor());
+  EXPECT_EQ(o.stripline_open_end_length(w, b, 2.2), s.stripline_open_end_length(w, b, 2.2));
+  EXPECT_EQ(o.stripline_effective_width(2.0, 0.0), 0.0);
+}
+
+TEST(PlanarStripline, TableAnalysis) {
+  const double b = 2e-3, w = 1.5e-3, t = 1e-5, er = 2.2, tand = 1e-3;
+  SLSubstrate s({b, er, tand}, no_conductor());
+  s.surface_resistance = 0.02;
+  s.conductor_thickness = t;
+  ResultTable reference = tables(), result = tables();
+  s.analyze_stripline(0, w, reference, result);
+  double z0 = 0.0, factor = 0.0;
+  s.stripline_z0(w, b, t, er, z0);
+  s.stripline_conductor_loss(w, b, t, er, factor);
+  EXPECT_EQ(reference[0][0], z0);
+  EXPECT_EQ(result[0][0], z0);
+  EXPECT_EQ(reference[2][0], er);
+  EXPECT_EQ(reference[6][0], factor);
+  EXPECT_EQ(result[4][0], factor * 0.02);
+  EXPECT_EQ(result[3][0], factor * 0.02);
+  EXPECT_EQ(result[5][0], 0.0);
+  EXPECT_NEAR(std::sqrt(result[6][1] / result[6][3]), z0, 1e-9 * z0);
+  EXPECT_DOUBLE_EQ(result[6][2], tand * result[6][3]);
+
+  s.frequency = 5e9;
+  result[0][0] = result[2][0] = -1.0;
+  s.analyze_stripline(1, w, reference, result);
+  EXPECT_EQ(result[0][0], -1.0);
+  EXPECT_EQ(result[2][0], -1.0);
+  const double alpha_d = pi * 5e9 * std::sqrt(er) * tand / c0;
+  EXPECT_NEAR(result[5][0], alpha_d, 1e-4 * alpha_d);
+  EXPECT_DOUBLE_EQ(result[3][0], factor * 0.02 + result[5][0]);
+
+  const std::string thick = "Conductor thickness exceeds model limit [T < 0.5H, T/B <= 0.9, T<w]";
+  s.conductor_thickness = 0.9 * b;
+  EXPECT_EQ(error_of([&] { s.analyze_stripline(0, 2.0 * b, reference, result); }), thick);
+  s.conductor_thickness = 2e-5;
+  EXPECT_EQ(error_of([&] { s.analyze_stripline(0, 1e-5, reference, result); }), thick);
+  SLSubstrate low({b, 0.5, 0.0}, no_conductor());
+  EXPECT_EQ(error_of([&] { low.analyze_stripline(0, w, reference, result); }),
+            "Dielectric constant must be greater or equal to 1");
+}
+
+TEST(PlanarStripline, OffsetStriplineTableAnalysis) {
+  const double b = 2e-3, w = 1e-3, er = 2.2, tand = 1e-3;
+  SLSubstrate centred({b, er, tand}, no_conductor());
+  ResultTable sl_reference = tables(), sl_result = tables();
+  centred.analyze_stripline(0, w, sl_reference, sl_result);
+
+  // A strip exactly at the centre, and one within 1e-4 b of it, match the
+  // centred stripline.
+  for (double location : {b / 2.0, b / 2.0 + 0.4e-4 * b}) {
+    OSLSubstrate o({b, er, tand, location}, no_conductor());
+    ResultTable reference = tables(), result = tables();
+    o.analyze_offset_stripline(0, w, reference, result);
+    EXPECT_NEAR(result[0][0], sl_result[0][0], 1e-9 * sl_result[0][0]) << location;
+    EXPECT_EQ(result[2][0], er);
+  }
+
+  // Off the centre: the parallel combination of the two half striplines less
+  // the coupling correction, with the dielectric loss in the reference.
+  const double location = 0.6e-3;
+  OSLSubstrate o({b, er, tand, location}, no_conductor());
+  o.frequency = 1e9;
+  ResultTable reference = tables(), result = tables();
+  o.analyze_offset_stripline(0, w, reference, result);
+  const double s = location, big = b - location;
+  double z1 = 0.0, z2 = 0.0;
+  centred.stripline_z0(w, 2.0 * big, 0.0, er, z1);
+  centred.stripline_z0(w, 2.0 * s, 0.0, er, z2);
+  const double z = 2.0 * z1 * z2 / (z1 + z2);
+  const double expected = z - 0.26 * pi / 8.0 * z * z * std::pow(0.5 - s / b, 2.2) * std::pow(w / b, 2.9);
+  EXPECT_NEAR(result[0][0], expected, 1e-9 * expected);
+  EXPECT_LT(result[0][0], sl_result[0][0]);
+  const double alpha_d = 26.6172 * std::sqrt(er) * tand / 2.54;
+  EXPECT_DOUBLE_EQ(reference[5][0], alpha_d);
+  EXPECT_DOUBLE_EQ(reference[3][0], alpha_d);
+  EXPECT_EQ(result[5][0], 0.0);
+
+  // The strip may touch the upper ground plane but not pass it.
+  OSLSubstrate top({b, er, tand, b}, no_conductor());
+  EXPECT_EQ(error_of([&] { top.analyze_offset_stripline(1, w, reference, result); }), "no error");
+  OSLSubstrate beyond({b, er, tand, b * 1.0001}, no_conductor());
+  EXPECT_EQ(error_of([&] { beyond.analyze_offset_stripline(0, w, reference, result); }),
+            "Conductor location exceeds model limit [bl <= b-t]");
+}
+
+TEST(PlanarStripline, TaperOnOffsetStriplineHasNoSpacing) {
+  OSLSubstrate o({2e-3, 2.2, 0.0, 0.5e-3}, no_conductor());
+  double width = 0.0, z0 = 0.0;
+  std::complex<double> gamma;
+  EXPECT_EQ(error_of([&] {
+              o.taper_section(1e9, 1, 4, 1, 1e-3, 2e-3, 2e-3, 0.0, 1e-5, 2.2, 0.0, 0.0, 0.0,
+                              0.0, 0.0, 0.0, 0.0, width, z0, gamma);
+            }),
+            "STRIPLINE conductor width exceeds model limits");
+}
+
+}  // namespace
