@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "media/planar/solver_state.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
-const double pi = 3.14159265358979323846;
-const double c0 = 299792458.0;
+using namespace wavepath_test::planar;
 
 // A planar medium with the getters the solver asks for.
 class TestMedium : public Substrate {

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "media/planar/solver_state.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
-const double pi = 3.14159265358979323846;
+
+using namespace wavepath_test::planar;
 RWGSubstrate medium() { return RWGSubstrate({1.0, 1.0, 0.0}, std::vector<double>(10, 0.0)); }
 }  // namespace
 

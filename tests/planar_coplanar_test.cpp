@@ -6,38 +6,11 @@
 #include <vector>
 
 #include "media/planar/planar_media.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
-const double pi = 3.14159265358979323846;
-const double c0 = 299792458.0;
-
-std::vector<double> no_conductor() { return std::vector<double>(10, 0.0); }
-ResultTable tables() { return ResultTable(7, std::vector<double>(7, 0.0)); }
-
-template <typename F>
-std::string error_of(F f) {
-  try {
-    f();
-  } catch (const std::domain_error& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
-double agm_k(double k) {
-  double a = 1.0;
-  double b = std::sqrt(1.0 - k * k);
-  for (int i = 0; i < 60 && std::fabs(a - b) > 1e-16 * a; ++i) {
-    const double next = 0.5 * (a + b);
-    b = std::sqrt(a * b);
-    a = next;
-  }
-  return pi / (2.0 * a);
-}
-
-// K(k)/K(k') from the arithmetic-geometric mean.
-double kr(double k) { return agm_k(k) / agm_k(std::sqrt(1.0 - k * k)); }
+using namespace wavepath_test::planar;
 
 CPWSubstrate cpw(double h, double er, double tand = 0.0, double hu = 0.0, double hl = 0.0) {
   return CPWSubstrate({h, er, tand, hu, hl, 0.0, 0.0, 0.0}, no_conductor());

@@ -5,24 +5,11 @@
 #include <vector>
 
 #include "media/planar/planar_media.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
-const double pi = 3.14159265358979323846;
-
-// K(k) by the arithmetic-geometric mean, iterated to full precision.
-double agm_k(double k) {
-  double a = 1.0;
-  double b = std::sqrt(1.0 - k * k);
-  for (int i = 0; i < 60 && std::fabs(a - b) > 1e-16 * a; ++i) {
-    const double next = 0.5 * (a + b);
-    b = std::sqrt(a * b);
-    a = next;
-  }
-  return pi / (2.0 * a);
-}
-
-double complement(double k) { return std::sqrt(1.0 - k * k); }
+using namespace wavepath_test::planar;
 
 CPWSubstrate coplanar() {
   return CPWSubstrate({1e-3, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, std::vector<double>(10, 0.0));

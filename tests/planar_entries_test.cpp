@@ -8,27 +8,16 @@
 #include <vector>
 
 #include "media/planar/planar_media.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
-const double pi = 3.14159265358979323846;
-const double c0 = 299792458.0;
+using namespace wavepath_test::planar;
+
 const double copper = 1.72e-8;
 
-std::vector<double> no_conductor() { return std::vector<double>(10, 0.0); }
 std::vector<double> copper_layer(double t) {
   return {copper, t, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-}
-ResultTable tables(double fill = 0.0) { return ResultTable(7, std::vector<double>(7, fill)); }
-
-template <typename F>
-std::string error_of(F f) {
-  try {
-    f();
-  } catch (const std::domain_error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 TEST(PlanarEntries, DispatchWritesNothingWhereNothingIsEvaluated) {

@@ -9,14 +9,11 @@
 
 #include "media/element.h"
 #include "media/planar/planar_media.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
-const double pi = 3.14159265358979323846;
-const double c0 = 299792458.0;
-
-std::vector<double> no_conductor() { return std::vector<double>(10, 0.0); }
-ResultTable tables() { return ResultTable(7, std::vector<double>(7, 0.0)); }
+using namespace wavepath_test::planar;
 
 // The element itself is abstract; a line that computes nothing will do.
 class ValueLine : public distElement {
@@ -27,16 +24,6 @@ class ValueLine : public distElement {
   void prepare() override {}
   void add_frequency(double) override {}
 };
-
-template <typename F>
-std::string error_of(F f) {
-  try {
-    f();
-  } catch (const std::domain_error& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 TEST(PlanarMedia, ConstructorsPlaceTheSpecificValues) {
   const std::vector<double> c = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0};

@@ -6,29 +6,17 @@
 #include <vector>
 
 #include "media/planar/planar_media.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
-const double pi = 3.14159265358979323846;
-const double c0 = 299792458.0;
-const double eta0 = 376.730313668;
+using namespace wavepath_test::planar;
 
-std::vector<double> no_conductor() { return std::vector<double>(10, 0.0); }
-ResultTable tables() { return ResultTable(7, std::vector<double>(7, 0.0)); }
+const double eta0 = 376.730313668;
 
 MSSubstrate alumina(double h = 0.635e-3, double hu = 0.0, double ms = 0.0, double m = 0.0,
                     double tanm = 0.0) {
   return MSSubstrate({h, 9.8, 0.0, hu, ms, m, tanm}, no_conductor());
-}
-
-template <typename F>
-std::string error_of(F f) {
-  try {
-    f();
-  } catch (const std::domain_error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 // Hammerstad and Jensen (1980), zero strip thickness, no cover.
