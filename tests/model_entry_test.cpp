@@ -250,17 +250,21 @@ TEST(ModelEntry, IsolatingOutsideTheConsolidatedRunsIsAssertedAndChangesNothing)
   entry.add_instance(rec(1));
   entry.consolidate_runs();
   entry.add_instance(rec(2));  // temporary run 1
-  const std::int32_t cases[][2] = {{0, 2}, {1, 0}, {2, 0}, {-1, 0}, {0, -1}, {0x7fffffff, 0}};
+  const char* const no_run = "static_cast<index_t>(run_index) < m_inst_param_rls.size()";
+  const char* const no_position =
+      "static_cast<index_t>(index_in_run) < m_inst_param_rls[run_index].second";
+  const struct {
+    std::int32_t run, pos;
+    const char* text;
+  } cases[] = {{0, 2, no_position}, {1, 0, no_position},  {2, 0, no_run},
+               {-1, 0, no_run},     {0, -1, no_position}, {0x7fffffff, 0, no_run}};
   for (const auto& c : cases) {
     asserts.clear();
-    std::int32_t run = c[0], pos = c[1];
+    std::int32_t run = c.run, pos = c.pos;
     entry.isolate(run, pos);
-    EXPECT_EQ(run, c[0]);
-    EXPECT_EQ(pos, c[1]);
-    ASSERT_EQ(asserts.texts().size(), 1u) << c[0] << "," << c[1];
-    EXPECT_EQ(asserts.texts()[0],
-              "static_cast<index_t>(run_index) < m_inst_param_rls.size() && "
-              "static_cast<index_t>(index_in_run) < m_inst_param_rls[run_index].second");
+    EXPECT_EQ(run, c.run);
+    EXPECT_EQ(pos, c.pos);
+    EXPECT_EQ(asserts.texts(), std::vector<std::string>{c.text}) << c.run << "," << c.pos;
   }
   EXPECT_EQ(entry.instance_runs()[0].second, 2u);
   EXPECT_EQ(entry.temporary_runs().size(), 1u);

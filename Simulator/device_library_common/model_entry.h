@@ -108,8 +108,10 @@ class model_entry {
   // indices are updated in place. The caller renumbers the former siblings.
   void isolate(std::int32_t& run_index, std::int32_t& index_in_run) {
     const bool inside = holds_consolidated(run_index, index_in_run);
-    VESKO_ASSERT(static_cast<index_t>(run_index) < m_inst_param_rls.size() &&
-                 static_cast<index_t>(index_in_run) < m_inst_param_rls[run_index].second);
+    VESKO_ASSERT(static_cast<index_t>(run_index) < m_inst_param_rls.size());
+    // The second check reads the run, so it is made only for a run that exists.
+    if (static_cast<index_t>(run_index) < m_inst_param_rls.size())
+      VESKO_ASSERT(static_cast<index_t>(index_in_run) < m_inst_param_rls[run_index].second);
     if (!inside) return;
     instance_run& run = m_inst_param_rls[static_cast<index_t>(run_index)];
     if (run.second == 1) return;
