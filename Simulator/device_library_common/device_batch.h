@@ -99,10 +99,12 @@ class device_batch final : public device_batch_base {
     VESKO_ASSERT(run_index == instance_id.run_index() &&
                  index_in_run == instance_id.index_in_run() &&
                  "Instance identifier not isolated. Cannot modify.");
-    entry_type* me = alone ? &m_model_entries[static_cast<index_t>(instance_id.model_index())]
-                           : nullptr;
+    // A refused instance still has its entry; only a handle naming none lacks it.
+    entry_type* me = owned(instance_id)
+                         ? &m_model_entries[static_cast<index_t>(instance_id.model_index())]
+                         : nullptr;
     VESKO_ASSERT(me != 0 && "Invalid model entry (is 0).");
-    if (!me) return nullptr;
+    if (!me || !alone) return nullptr;
     m_instance_modifier->begin_modify(me, handle);
     return m_instance_modifier.get();
   }
@@ -141,7 +143,8 @@ class device_batch final : public device_batch_base {
 
   bool isolate(const std::uint32_t& handle) override {
     const instance_identifier former = instance_from_handle(handle);
-    if (!owned(former) || !in_consolidated_run(former)) return false;
+    if (!owned(former)) return false;
+    // The entry asserts and leaves the copy alone for a temporary run.
     instance_identifier moved = former;
     m_model_entries[static_cast<index_t>(former.model_index())].isolate(moved.m_run_index,
                                                                         moved.m_index_in_run);
