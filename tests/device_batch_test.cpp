@@ -274,15 +274,61 @@ TEST_F(SampleBatch, SetupRefusalWithMinusOneRemovesTheDerivedModel) {
   EXPECT_EQ(session->add_model("M2"), 1);  // the id comes back
 }
 
+std::string last_assertion_file;
+void note_assertion_file(const char*, const char* file, int) { last_assertion_file = file; }
+
 TEST_F(SampleBatch, SecondCommitWithoutReopeningRunsNoHook) {
   ASSERT_EQ(session->add_model("M1"), 0);
   void* m = session->new_instance(0);
   ASSERT_NE(session->commit_instance(m), NO_HANDLE);
   hooks.calls.clear();
-  wavepath_test::recording_assertions asserts;
-  EXPECT_EQ(session->commit_instance(m), NO_HANDLE);
-  EXPECT_TRUE(hooks.calls.empty());
-  EXPECT_EQ(asserts.texts(), std::vector<std::string>{"m_obj_type != invalid"});
+  {
+    wavepath_test::recording_assertions asserts;
+    EXPECT_EQ(session->commit_instance(m), NO_HANDLE);
+    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_EQ(asserts.texts(), std::vector<std::string>{"m_obj_type != invalid"});
+  }
+  // The failure is reported as the instance modifier's own.
+  const vesko::assertion_handler previous = vesko::set_assertion_handler(&note_assertion_file);
+  session->commit_instance(m);
+  vesko::set_assertion_handler(previous);
+  EXPECT_NE(last_assertion_file.find("Simulator/device_library_common/instance_parameter_modifier"),
+            std::string::npos)
+      << last_assertion_file;
+}
+
+TEST_F(SampleBatch, RefusedIsolationAndModificationAssertOnlyWhatFails) {
+  ASSERT_EQ(session->add_model("M1"), 0);
+  std::vector<std::uint32_t> handles;
+  for (const char* name : {"A", "B", "C"}) handles.push_back(add_instance(0, name, 4.0));
+  session->message(1);
+  const std::uint32_t temporary = add_instance(0, "D", 5.0);
+  const std::string not_first =
+      "instance_id.index_in_run() == 0 && \"Necessary condition for isolation not satisfied.\"";
+  const std::string not_alone =
+      "run_index == instance_id.run_index() && index_in_run == instance_id.index_in_run() && "
+      "\"Instance identifier not isolated. Cannot modify.\"";
+  const std::string not_consolidated =
+      "static_cast<index_t>(index_in_run) < m_inst_param_rls[run_index].second";
+  const struct {
+    bool isolate;
+    std::uint32_t handle;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {false, handles[0], {not_alone}},
+      {false, handles[1], {not_first, not_alone}},
+      {false, temporary, {not_alone}},
+      {true, temporary, {not_consolidated}},
+  };
+  for (const auto& c : cases) {
+    wavepath_test::recording_assertions asserts;
+    if (c.isolate)
+      EXPECT_FALSE(session->isolate(c.handle));
+    else
+      EXPECT_EQ(session->modify_instance(c.handle), nullptr);
+    EXPECT_EQ(asserts.texts(), c.texts) << c.isolate << " " << c.handle;
+    EXPECT_EQ(run_counts(0), (std::vector<std::uint32_t>{3, 0}));
+  }
 }
 
 TEST_F(SampleBatch, ModelCommitBetweenNewInstanceAndItsCommitKeepsTheInstanceRight) {

@@ -6,6 +6,7 @@
 
 #include "Simulator/device_library_common/instance_handles.h"
 #include "Simulator/device_library_common/model_parameter_modifier.h"
+#include "vesko_utility/vesko_assert.h"
 
 namespace vesko {
 
@@ -170,6 +171,14 @@ class instance_parameter_modifier final : public parameter_modifier_base {
   template <class V>
   std::int32_t range_checked(std::int32_t assigned, const char* name, const V& value) {
     return detail::stored_in_range<record_type>(*m_system, assigned, name, value);
+  }
+
+  // The commit's preconditions, checked here so that a failure names this file.
+  bool opened_for_commit() const {
+    VESKO_ASSERT(m_obj_type != invalid);
+    VESKO_ASSERT(m_model_entry != 0);
+    VESKO_ASSERT(m_system != 0);
+    return m_obj_type != invalid && m_model_entry && m_system;
   }
 
   static bool model_side(const char* name) {

@@ -109,11 +109,8 @@ std::int32_t instance_parameter_modifier<M>::model_real(const char* name, double
 
 template <class M>
 instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
-  VESKO_ASSERT(m_obj_type != invalid);
-  VESKO_ASSERT(m_model_entry != 0);
-  VESKO_ASSERT(m_system != 0);
   // Not opened (or already committed): nothing to commit, no hook to run.
-  if (m_obj_type == invalid || !m_model_entry || !m_system) return instance_identifier();
+  if (!opened_for_commit()) return instance_identifier();
 
   bool derived = false;
   try {
