@@ -110,3 +110,21 @@ TEST(SpectralGreen, HomogeneousBoxDeterminantIsLinearInBeta) {
     EXPECT_NEAR(d, 20.0 * std::sqrt(x) - 20.0 * std::sqrt(2.5), 1e-12) << "x " << x;
   }
 }
+
+TEST(SpectralGreen, SlotFormNegativeZeroDenominatorCountsAsPositive) {
+  RWGSubstrate s = medium();
+  // Bottom layer absent and layer 2 circular with height 0: D_b = G_2 = -gamma 0 = -0.
+  double heights[4] = {0.0, 0.0, 1e-3, 0.0};
+  double perm[4] = {1.0, 4.0, 1.0, 1.0};
+  double k2[4] = {0.0, 1e8, 10.0, 10.0};
+  double beta2 = 100.0, weps = 1e-2, wmu = 1e3, fghz = 2.0, rf = std::sqrt(2.0), pia = 1000.0;
+  std::int32_t k = 2, nbasiss = 1, formulation = 2, symmetry = 1, n = 1;
+  double alpha, alpha2, w, pe, ph;
+  s.spectralGreen(beta2, k, nbasiss, formulation, symmetry, heights, perm, k2, weps, wmu, fghz,
+                  rf, pia, n, alpha, alpha2, w, pe, ph);
+  // Above: D_t = G_3 = gamma_3 tanh(gamma_3 h_3), E_t = e_3.
+  const double g3 = std::sqrt(1e6 + 100.0 - 10.0);
+  const double expected = weps * (4.0 / 1e-30 + 1.0 / (g3 * std::tanh(g3 * 1e-3)));
+  EXPECT_GT(pe, 0.0);
+  EXPECT_NEAR(pe / expected, 1.0, 1e-12);
+}

@@ -74,6 +74,18 @@ TEST(SpectralLinearAlgebra, OrderOneAndTiesAndClampedPivots) {
   EXPECT_EQ(t[0], -1e30);
 }
 
+TEST(SpectralLinearAlgebra, NegativeZeroPivotIsClampedToPositive) {
+  RWGSubstrate s = medium();
+  std::int32_t one = 1, ld = 20, piv[1] = {1};
+  std::vector<double> t(ld * ld, 0.0);
+  t[0] = -0.0;
+  double b[1] = {2.0};
+  s.luSubstitute(t.data(), one, ld, piv, b);
+  EXPECT_EQ(t[0], 1e-25);
+  EXPECT_FALSE(std::signbit(t[0])) << "a zero pivot counts as positive";
+  EXPECT_DOUBLE_EQ(b[0], 2e25);
+}
+
 TEST(SpectralLinearAlgebra, InverseOfEveryOrderAndSingularSmallMatrices) {
   RWGSubstrate s = medium();
   std::int32_t ld = 20, piv[20];

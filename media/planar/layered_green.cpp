@@ -77,8 +77,9 @@ void Substrate::spectralGreen(double& beta2, std::int32_t& k, std::int32_t& nbas
   }
 
   if (formulation == 2) {
-    if (std::fabs(db) < 1e-30) db = std::signbit(db) ? -1e-30 : 1e-30;
-    if (std::fabs(dt) < 1e-30) dt = std::signbit(dt) ? -1e-30 : 1e-30;
+    // A zero, of either sign, counts as positive.
+    if (std::fabs(db) < 1e-30) db = db < 0.0 ? -1e-30 : 1e-30;
+    if (std::fabs(dt) < 1e-30) dt = dt < 0.0 ? -1e-30 : 1e-30;
     const double ye = eb / db + et / dt;
     const double yh = hb / sb + ht / stt;
     pe = omega_eps0 * ye;

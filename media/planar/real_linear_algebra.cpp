@@ -81,7 +81,7 @@ void Substrate::luSubstitute(double* a, std::int32_t& n, std::int32_t& ld,
     for (int j = i + 1; j <= n; ++j) sum -= AT(a, i, j, ld) * b[j - 1];
     double& pivot = AT(a, i, i, ld);
     if (std::fabs(pivot) <= 1e-25) {
-      pivot = std::signbit(pivot) ? -1e-25 : 1e-25;
+      pivot = pivot < 0.0 ? -1e-25 : 1e-25;  // a zero, even -0, becomes +1e-25
     } else if (std::fabs(pivot) > 1e30) {
       pivot = pivot < 0.0 ? -1e30 : 1e30;
     }
