@@ -7,7 +7,7 @@
 
 namespace {
 
-struct counting_bound : vesko::range_bound {
+struct counting_bound final : vesko::range_bound {
   counting_bound(double limit, bool lower, const char* label)
       : limit(limit), lower(lower), label(label) {}
   std::string text() const override { return label; }

@@ -128,6 +128,8 @@ void system_proxy::report_error(const char* text) {
 void system_proxy::post_models_error(const char* text) { report_error(text); }
 
 int system_proxy::get_analysis_frequencies(const double** frequencies, std::uint32_t* count) {
+  // A missing host function would take the host down; the caller's list stays empty.
+  if (!m_get_analysis_frequencies) return 0;
   return m_get_analysis_frequencies(m_loader, frequencies, count);
 }
 
@@ -147,7 +149,7 @@ host_handle system_proxy::add_instance(const char* instance_name, const char* mo
 
 void system_proxy::set_model_parameter(host_handle model, const char* name, double value) {
   if (!model) return report_error("Trying to set parameter on non-existing model");
-  m_set_real_model_parameter(model, name, value);
+  if (m_set_real_model_parameter) m_set_real_model_parameter(model, name, value);
 }
 
 void system_proxy::set_model_parameter(host_handle model, const char* name, std::int8_t value) {
@@ -157,12 +159,12 @@ void system_proxy::set_model_parameter(host_handle model, const char* name, std:
 void system_proxy::set_model_parameter(host_handle model, const char* name,
                                        const std::string& value) {
   if (!model) return report_error("Trying to set parameter on non-existing model");
-  m_set_string_model_parameter(model, name, value.c_str());
+  if (m_set_string_model_parameter) m_set_string_model_parameter(model, name, value.c_str());
 }
 
 void system_proxy::set_instance_parameter(host_handle instance, const char* name, double value) {
   if (!instance) return report_error("Trying to set parameter on non-existing instance");
-  m_set_real_instance_parameter(instance, name, value);
+  if (m_set_real_instance_parameter) m_set_real_instance_parameter(instance, name, value);
 }
 
 void system_proxy::set_instance_parameter(host_handle instance, const char* name,
@@ -178,7 +180,8 @@ void system_proxy::set_instance_parameter(host_handle instance, const char* name
 void system_proxy::set_instance_parameter(host_handle instance, const char* name,
                                           const std::string& value) {
   if (!instance) return report_error("Trying to set parameter on non-existing instance");
-  m_set_string_instance_parameter(instance, name, value.c_str());
+  if (m_set_string_instance_parameter)
+    m_set_string_instance_parameter(instance, name, value.c_str());
 }
 
 void system_proxy::set_vector_model_parameter(host_handle model, const char* name,
@@ -192,17 +195,18 @@ void system_proxy::set_vector_model_parameter(host_handle model, const char* nam
 void system_proxy::set_const_output_parameter(host_handle instance, const char* name,
                                               double value) {
   if (!instance) return report_error("Trying to set parameter on non-existing instance");
+  if (!m_set_real_instance_parameter) return;
   m_set_real_instance_parameter(instance, (CONST_OUTPUT_PARAMETER_PREFIX + name).c_str(), value);
 }
 
 void system_proxy::commit_model_modifications(host_handle model) {
   if (!model) return report_error("Trying to commit modifications on non-existing model");
-  m_commit_model(m_loader, model);
+  if (m_commit_model) m_commit_model(m_loader, model);
 }
 
 void system_proxy::commit_instance_modifications(host_handle instance) {
   if (!instance) return report_error("Trying to commit modifications on non-existing instance");
-  m_commit_instance(m_loader, instance);
+  if (m_commit_instance) m_commit_instance(m_loader, instance);
 }
 
 void system_proxy::add_node(host_handle instance, const char* node_name, std::uint32_t flag) {
@@ -224,14 +228,17 @@ void system_proxy::add_parent_node(host_handle instance, std::uint32_t terminal)
 }
 
 void system_proxy::add_dependency(const char* name, const char* key) {
+  if (!m_add_dependency) return;
   m_add_dependency(m_current_parent ? m_current_parent : m_default_parent, name, key);
 }
 
 void system_proxy::declare_time_source(host_handle parent) {
+  if (!m_declare_source) return;
   m_declare_source(parent ? parent : m_current_parent, "vesko_time_source", 0);
 }
 
 void system_proxy::declare_continuation_source(host_handle parent) {
+  if (!m_declare_source) return;
   m_declare_source(parent ? parent : m_current_parent, "vesko_continuation_source", 0);
 }
 
@@ -242,11 +249,11 @@ void system_proxy::get_string_option(const char* name, std::string& value) {
 }
 
 void system_proxy::get_real_option(const char* name, double* value) {
-  m_get_real_option(name, value);
+  if (m_get_real_option) m_get_real_option(name, value);
 }
 
 std::uint8_t* system_proxy::get_current_sweep_dependence() {
-  return m_get_current_sweep_dependence(m_loader);
+  return m_get_current_sweep_dependence ? m_get_current_sweep_dependence(m_loader) : nullptr;
 }
 
 template <class F>

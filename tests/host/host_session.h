@@ -21,6 +21,8 @@ class host_session {
 
   void* batch() const { return m_batch; }
   void destroy();
+  // Forgets the batch without destroying it: the host keeps it.
+  void release() { m_batch = nullptr; }
 
   // Installs the host's whole function table into the batch (kind 2, id 16).
   void install_host_functions();

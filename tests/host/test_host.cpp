@@ -39,11 +39,13 @@ bool h_check_filter(std::uint32_t group, std::int32_t severity) {
 }
 const char* h_register_string(const char* text) { return host().register_string(text); }
 void h_post(std::uint32_t group, std::int32_t severity, const char* message, const char* key) {
+  const auto lock = host().guard();
   host().record("post", {std::to_string(group), std::to_string(severity), text_of(message),
                          text_of(key)});
   host().messages.push_back({group, severity, text_of(message), text_of(key), key});
 }
 const char* h_group_name(std::uint32_t group) {
+  const auto lock = host().guard();
   host().record("group_name", {std::to_string(group)});
   auto found = host().group_names.find(group);
   return found == host().group_names.end() ? nullptr : found->second.c_str();
@@ -262,6 +264,7 @@ void test_host::install(const std::function<void*(std::uint32_t, void*)>& instal
 }
 
 std::string test_host::handle_name(const void* handle) const {
+  const auto lock = guard();
   if (!handle) return "null";
   if (handle == m_handles[0]) return "loader";
   if (handle == m_handles[1]) return "default_parent";
@@ -296,10 +299,12 @@ const host_object* test_host::find_object(const std::string& kind, const std::st
 }
 
 void test_host::record(const std::string& function, std::vector<std::string> args) {
+  const auto lock = guard();
   calls.push_back({function, std::move(args)});
 }
 
 std::uint32_t test_host::enumerate_group(const char* name, std::uint32_t parent) {
+  const auto lock = guard();
   const std::string key = std::to_string(parent) + "/" + text_of(name);
   record("enumerate_group", {text_of(name), std::to_string(parent)});
   auto found = group_ids.find(key);
@@ -311,6 +316,7 @@ std::uint32_t test_host::enumerate_group(const char* name, std::uint32_t parent)
 }
 
 const char* test_host::register_string(const char* text) {
+  const auto lock = guard();
   record("register_string", {text_of(text)});
   m_registered_strings.emplace_back(text_of(text));
   return m_registered_strings.back().c_str();
@@ -318,6 +324,7 @@ const char* test_host::register_string(const char* text) {
 
 void* test_host::make_object(const std::string& kind, const char* name, const char* type,
                              void* parent) {
+  const auto lock = guard();
   host_object object;
   object.kind = kind;
   object.name = text_of(name);
@@ -328,6 +335,7 @@ void* test_host::make_object(const std::string& kind, const char* name, const ch
 }
 
 host_object* test_host::object_of(void* handle) {
+  const auto lock = guard();
   for (host_object& object : m_objects)
     if (&object == handle) return &object;
   return nullptr;

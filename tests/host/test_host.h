@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -93,6 +94,12 @@ class test_host {
   const host_object* find_object(const std::string& kind, const std::string& name) const;
   std::deque<host_object>& objects() { return m_objects; }
 
+  // Held by every record path, so that library calls from several threads
+  // do not race on the host's own records.
+  std::unique_lock<std::recursive_mutex> guard() const {
+    return std::unique_lock<std::recursive_mutex>(m_mutex);
+  }
+
   // Entry points for the installed functions.
   void record(const std::string& function, std::vector<std::string> args);
   std::uint32_t enumerate_group(const char* name, std::uint32_t parent);
@@ -108,6 +115,7 @@ class test_host {
   void* m_handles[3];
   char m_handle_storage[3] = {};
   test_host* m_previous;
+  mutable std::recursive_mutex m_mutex;
 };
 
 std::string format_real(double value);
