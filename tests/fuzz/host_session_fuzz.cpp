@@ -262,7 +262,11 @@ class driver {
   void describe(session_state& state) {
     host_session& s = *state.session;
     switch (m_in.ConsumeIntegralInRange<int>(0, 4)) {
-      case 0: s.get_topology(index({})); return;
+      case 0: {
+        void* topology = s.get_topology(index({}));
+        if (topology) query_topology(s, topology);
+        return;
+      }
       case 1: s.total_instance_count(); return;
       case 2: {
         const std::uint32_t proposed = index({});
@@ -271,6 +275,58 @@ class driver {
       }
       case 3: s.evaluation_tag(index({})); return;
       default: m_sink += std::string(s.model_name()).size(); return;
+    }
+  }
+
+  // One topology operation through its kind-1 pointer, with a host index
+  // where it takes one; a stamp it answers is queried in turn.
+  void query_topology(host_session& s, void* topology) {
+    const std::int32_t id = m_in.ConsumeIntegralInRange<std::int32_t>(0, 34);
+    void* f = s.hook(1, id);
+    switch (id) {
+      case 0:
+        m_sink += reinterpret_cast<std::uint32_t (*)(void*, std::uint32_t)>(f)(topology, index({}));
+        return;
+      case 13:
+      case 15:
+      case 16: {
+        const char* name =
+            reinterpret_cast<const char* (*)(void*, std::uint32_t)>(f)(topology, index({}));
+        if (name) m_sink += std::string(name).size();
+        return;
+      }
+      case 19: {
+        void* stamp = reinterpret_cast<void* (*)(void*, std::uint32_t)>(f)(topology, index({}));
+        if (stamp) query_stamp(s, stamp);
+        return;
+      }
+      case 3:
+      case 6:
+      case 7: m_sink += reinterpret_cast<std::uint32_t (*)(void*)>(f)(topology); return;
+      case 17:
+      case 24:
+      case 25:
+      case 27:
+      case 31:
+      case 33:
+      case 34:
+        m_sink += static_cast<std::size_t>(reinterpret_cast<std::int32_t (*)(void*)>(f)(topology));
+        return;
+      default:
+        m_sink += static_cast<std::size_t>(reinterpret_cast<std::intptr_t (*)(void*)>(f)(topology));
+        return;
+    }
+  }
+
+  // The counts, and every identifier between each range's two ends.
+  void query_stamp(host_session& s, void* stamp) {
+    for (std::int32_t id = 0; id < 4; ++id)
+      m_sink += reinterpret_cast<std::uint32_t (*)(void*)>(s.hook(0, id))(stamp);
+    using range_end = const std::uint32_t* (*)(void*);
+    for (std::int32_t id = 4; id < 12; id += 2) {
+      const std::uint32_t* begin = reinterpret_cast<range_end>(s.hook(0, id))(stamp);
+      const std::uint32_t* end = reinterpret_cast<range_end>(s.hook(0, id + 1))(stamp);
+      for (const std::uint32_t* p = begin; p && p != end; ++p) m_sink += *p;
     }
   }
 
