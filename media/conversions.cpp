@@ -510,18 +510,8 @@ void Element::chain_point_to_s(FreqPoint& point, double z0) {
 
 void Element::convert_y_to_s(double z0) {
   const std::int32_t n = port_count;
-  std::vector<cplx> zc;
-  std::vector<double> s;
-  std::vector<double> inv;
   ComplexMatrix y;
-  ComplexMatrix mm;
-  ComplexMatrix p;
-  if (n >= 4) {
-    reference_factors_real(z0, zc, s, inv);
-    y = make_complex_matrix(n);
-    mm = make_complex_matrix(n);
-    p = make_complex_matrix(n);
-  }
+  if (n >= 4) y = make_complex_matrix(n);
   for (FreqPoint& point : results) {
     if (point.chain) {
       chain_point_to_s(point, z0);
@@ -541,20 +531,7 @@ void Element::convert_y_to_s(double z0) {
       store(local, point.matrix, n);
     } else {
       for (std::int32_t k = 0; k < n * n; ++k) y[k / n][k % n] = point.matrix[k];
-      for (std::int32_t i = 0; i < n; ++i) {
-        for (std::int32_t j = 0; j < n; ++j) {
-          if (i == j) {
-            mm[i][i] = -zc[i] * y[i][i] + cplx(1.0, 0.0);
-            p[i][i] = times(z0, y[i][i]) + cplx(1.0, 0.0);
-          } else {
-            const cplx u = times(inv[j], times(s[i], y[i][j]));
-            mm[i][j] = -zc[j] * u;
-            p[i][j] = times(z0, u);
-          }
-        }
-      }
-      gauss_jordan_invert(p);
-      multiply(p, mm, y);
+      y_to_s(n, y, z0);
       for (std::int32_t k = 0; k < n * n; ++k) point.matrix[k] = y[k / n][k % n];
     }
   }
