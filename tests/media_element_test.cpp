@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/element.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -399,6 +400,42 @@ TEST(MediaConversions, ChainToScatteringAndBack) {
   const matrix s = reference_abcd_to_s(t, 50.0, 50.0);
   EXPECT_LT(std::abs(all.results[0].matrix[0] - s[0][0]), 1e-13);
   EXPECT_LT(std::abs(all.results[0].matrix[3] - s[1][1]), 1e-13);
+}
+
+TEST(MediaConversions, StoredChainPointsBecomeScatteringColumnByColumn) {
+  // A non-reciprocal two-port (A D - B C != 1): S12 != S21 shows the order.
+  const matrix t = {{cplx(1.2, 0.1), cplx(30.0, 5.0)}, {cplx(0.0, 0.01), cplx(0.9, -0.2)}};
+  for (auto refs : {std::pair<double, double>{50.0, 50.0}, {50.0, 75.0}}) {
+    test_element e(2);
+    e.add_frequency_point(1e9, {t[0][0], t[0][1], t[1][0], t[1][1]});
+    e.convert_abcd_to_s({refs.first, refs.second});
+    const matrix s = reference_abcd_to_s(t, refs.first, refs.second);
+    ASSERT_GT(std::abs(s[0][1] - s[1][0]), 1e-3);
+    EXPECT_EQ(e.matrix_type, 3);
+    EXPECT_LT(max_difference(from_column_major(e.results[0].matrix, 2), s), 1e-13)
+        << refs.second;
+  }
+}
+
+TEST(MediaConversions, OneToThreePortPointsConvertWithoutAllocating) {
+  std::mt19937 gen(3);
+  const matrix t = line(cplx(80.0, -3.0), cplx(0.1, 2.3));
+  for (int n = 1; n <= 3; ++n) {
+    test_element e(n);
+    for (int k = 0; k < 8; ++k) e.add_frequency_point(1e9, column_major(random_matrix(n, gen, 0.03)));
+    if (n == 2) {
+      for (int k = 0; k < 8; ++k) e.add_chain_point(1e9, {t[0][0], t[0][1], t[1][0], t[1][1]});
+    }
+    wavepath_test::allocation_counter allocations;
+    e.convert_y_to_s(50.0);
+    EXPECT_EQ(allocations.count(), 0u) << n;
+  }
+  test_element chain(2);
+  for (int k = 0; k < 8; ++k) chain.add_frequency_point(1e9, {t[0][0], t[0][1], t[1][0], t[1][1]});
+  const std::vector<cplx> refs = {50.0, 75.0};
+  wavepath_test::allocation_counter allocations;
+  chain.convert_abcd_to_s(refs);
+  EXPECT_EQ(allocations.count(), 0u);
 }
 
 TEST(MediaConversions, ScatteringToAdmittance) {
