@@ -20,8 +20,6 @@ const double eta0 = four_mu0 / 4.0 * c0;
 const double smallest_q = 1e-10;
 const double largest_attenuation = 43.749117;
 const double pi = 3.141592653589793;
-// Below this |B| a section has no usable admittance matrix.
-const double small_b = 1e-9;
 
 const char* const divide_by_zero = "Encountered divide by zero in calculation of ABCD matrix";
 
@@ -122,21 +120,17 @@ bool rect_waveguide::compute_y(double f, std::vector<std::complex<double>>& out)
     gamma_l = std::complex<double>(k, 0.0);
   }
 
+  // The chain matrix is exact; an admittance formed from it loses the small
+  // reflection of a section near a whole number of half guide wavelengths
+  // and does not exist at zero length, so the section is kept as its chain
+  // matrix until it is converted to S.
   ComplexMatrix m = make_complex_matrix(2);
   line_abcd(zc, gamma_l, m);
-  if (std::abs(m[0][1]) < small_b) {
-    out.push_back(m[0][0]);
-    out.push_back(m[0][1]);
-    out.push_back(m[1][0]);
-    out.push_back(m[1][1]);
-    return true;
-  }
-  abcd_to_y(m);
   out.push_back(m[0][0]);
-  out.push_back(m[1][0]);
   out.push_back(m[0][1]);
+  out.push_back(m[1][0]);
   out.push_back(m[1][1]);
-  return false;
+  return true;
 }
 
 void rect_waveguide::line_abcd(const std::complex<double>& zc,

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host_session.h"
@@ -15,6 +18,41 @@ using wavepath_test::host_session;
 using wavepath_test::test_host;
 
 constexpr std::uint32_t NO_HANDLE = 0xFFFFFFFFu;
+using cplx = std::complex<double>;
+
+// TE10 of an air-filled guide from the textbook forms.
+const double pi = 3.14159265358979323846;
+const double c0 = 299792458.0;
+const double eta = 4e-7 * pi * c0;
+const double z_ref = 50.0;
+const double a_wr90 = 0.02413;
+const double b_wr90 = 0.01143;
+
+double kc(double a) { return pi / a; }
+double k0(double f) { return 2.0 * pi * f / c0; }
+// Power-voltage characteristic impedance, real above cut-off and the
+// reactance of the inductive line below.
+double z_pv(double f, double a, double b) {
+  const double r = k0(f) / kc(a);
+  return 2.0 * b / a * eta * r / std::sqrt(std::abs(r * r - 1.0));
+}
+double beta(double f, double a) { return std::sqrt(k0(f) * k0(f) - kc(a) * kc(a)); }
+
+// S11, S21, S12, S22 at z_ref of the uniform line with chain matrix
+// [[cosh gL, Zc sinh gL], [sinh gL / Zc, cosh gL]].
+std::vector<cplx> line_s(cplx zc, cplx gl) {
+  const cplx a = std::cosh(gl), b = zc * std::sinh(gl), c = std::sinh(gl) / zc, d = a;
+  const cplx den = a + b / z_ref + c * z_ref + d;
+  return {(a + b / z_ref - c * z_ref - d) / den, 2.0 / den, 2.0 * (a * d - b * c) / den,
+          (-a + b / z_ref - c * z_ref + d) / den};
+}
+
+// The S-parameters of point k of a generated two-port "data" vector.
+std::vector<cplx> point_s(const std::vector<double>& data, std::size_t k) {
+  const std::size_t at = 1 + k * 9;
+  return {cplx(data[at + 1], data[at + 2]), cplx(data[at + 3], data[at + 4]),
+          cplx(data[at + 5], data[at + 6]), cplx(data[at + 7], data[at + 8])};
+}
 
 // The three models driven by a host through the hook pointers, from the
 // medium card to the generated element.
@@ -35,6 +73,41 @@ class WaveguideRoad : public ::testing::Test {
   host_session& rwg() { return *sessions[0]; }
   host_session& section() { return *sessions[1]; }
   host_session& termination() { return *sessions[2]; }
+
+  // Commits an rwg card; the values are set by name on top of the defaults.
+  void file_medium(const char* name, const std::vector<std::pair<const char*, double>>& values) {
+    void* card = rwg().new_model();
+    rwg().set_name(card, name);
+    for (const auto& v : values) EXPECT_EQ(rwg().set_real(card, v.first, v.second), 1) << v.first;
+    EXPECT_EQ(rwg().commit_model(card), 0);
+  }
+
+  // Commits a section instance under the model "WG" (created on first use)
+  // and answers its handle.
+  std::uint32_t commit_section(const char* medium, double a, double b, double p) {
+    if (!section_model) {
+      EXPECT_EQ(section().add_model("WG"), 0);
+      section_model = true;
+    }
+    void* instance = section().new_instance(0);
+    section().set_name(instance, "X1.W1");
+    EXPECT_EQ(section().set_string(instance, "substrate", medium), 1);
+    EXPECT_EQ(section().set_real(instance, "A", a), 1);
+    EXPECT_EQ(section().set_real(instance, "B", b), 1);
+    EXPECT_EQ(section().set_real(instance, "p", p), 1);
+    return section().commit_instance(instance);
+  }
+
+  // The "data" of the element generated last.
+  const std::vector<double>& last_data() {
+    const std::vector<wavepath_test::host_call> made = host.calls_to("add_model");
+    static const std::vector<double> none;
+    if (made.empty()) return none;
+    const wavepath_test::host_object* model = host.find_object("model", made.back().args[1]);
+    return model ? model->vectors.at("data") : none;
+  }
+
+  bool section_model = false;
 
   wavepath_test::library_api api = wavepath_test::library_api::linked();
   test_host host;
@@ -94,6 +167,30 @@ TEST_F(WaveguideRoad, MediumCardAndInstanceCommitsGiveTheHostItsElements) {
     }
     EXPECT_EQ(host.message_texts(), std::vector<std::string>{f.message});
     EXPECT_TRUE(host.calls_to("add_model").empty());
+  }
+}
+
+// Near a whole number of half guide wavelengths the section is nearly
+// transparent and its small reflection must survive the conversion: in
+// WR-90 and in a reduced-height guide whose impedance is close to 50 ohm.
+TEST_F(WaveguideRoad, HalfWaveSectionsKeepTheirReflection) {
+  file_medium("half_AIR", {{"ER", 1.0}});
+  const double f = 1e10;
+  host.frequencies = {f};
+  for (double b : {b_wr90, 1.25e-3}) {
+    const double half = pi / beta(f, a_wr90);
+    for (double factor : {1.0, 1.0 + 3e-6, 1.0 - 3e-6, 1.0 + 3e-8, 2.0, 2.0 * (1.0 + 3e-6)}) {
+      SCOPED_TRACE("b " + std::to_string(b) + " P/half " + std::to_string(factor));
+      host.clear_records();
+      const double length = half * factor;
+      ASSERT_NE(commit_section("half_AIR", a_wr90, b, length), NO_HANDLE);
+      const std::vector<cplx> got = point_s(last_data(), 0);
+      const std::vector<cplx> want = line_s(z_pv(f, a_wr90, b), cplx(0.0, beta(f, a_wr90) * length));
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(std::abs(got[k] - want[k]), 0.0, 1e-7 * std::abs(want[k]) + 1e-14)
+            << "entry " << k << ": " << got[k] << " want " << want[k];
+      }
+    }
   }
 }
 
