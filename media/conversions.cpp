@@ -504,10 +504,11 @@ void Element::z_to_s(std::int32_t n, ComplexMatrix& z, ComplexMatrix& out, doubl
   lu_solve(z, out);
 }
 
+// A chain point is a uniform line section, whose determinant is 1 by
+// construction; A D - B C itself cancels to 0 in a long evanescent section.
 void Element::chain_point_to_s(FreqPoint& point, double z0) {
   const chain_entries t{point.matrix[0], point.matrix[1], point.matrix[2], point.matrix[3]};
-  chain_to_s(t, abcd_determinant(t.a, t.b, t.c, t.d), cplx(z0, 0.0), cplx(z0, 0.0),
-             point.matrix.data());
+  chain_to_s(t, cplx(1.0, 0.0), cplx(z0, 0.0), cplx(z0, 0.0), point.matrix.data());
   point.chain = false;
 }
 

@@ -17,7 +17,8 @@ struct FreqPoint {
   std::vector<std::complex<double>> matrix;
   // Set when the matrix is a two-port chain (ABCD) matrix, A, B, C, D at
   // positions 0 to 3, instead of the element's matrix type: a waveguide
-  // section is kept this way until it is converted to S.
+  // section is kept this way until it is converted to S. Its determinant
+  // is 1, as of every uniform line.
   bool chain = false;
 };
 

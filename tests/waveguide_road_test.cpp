@@ -194,4 +194,27 @@ TEST_F(WaveguideRoad, HalfWaveSectionsKeepTheirReflection) {
   }
 }
 
+// A long evanescent section: A D - B C of its chain matrix cancels in
+// floating point, but a uniform line is reciprocal.
+TEST_F(WaveguideRoad, SectionIsReciprocalBelowCutoff) {
+  file_medium("recip_AIR", {{"ER", 1.0}});
+  host.frequencies.clear();
+  for (double f = 1e9; f <= 6.5e9; f += 1e7) host.frequencies.push_back(f);
+  const double length = 0.254;
+  ASSERT_NE(commit_section("recip_AIR", a_wr90, b_wr90, length), NO_HANDLE);
+  const std::vector<double>& data = last_data();
+  ASSERT_EQ(data.size(), 1 + 9 * host.frequencies.size());
+  for (std::size_t k = 0; k < host.frequencies.size(); ++k) {
+    const double f = host.frequencies[k];
+    const std::vector<cplx> got = point_s(data, k);
+    EXPECT_EQ(got[2], got[1]) << f;
+    const bool above = k0(f) > kc(a_wr90);
+    const std::vector<cplx> want =
+        above ? line_s(z_pv(f, a_wr90, b_wr90), cplx(0.0, beta(f, a_wr90) * length))
+              : line_s(cplx(0.0, z_pv(f, a_wr90, b_wr90)),
+                       std::sqrt(kc(a_wr90) * kc(a_wr90) - k0(f) * k0(f)) * length);
+    EXPECT_NEAR(std::abs(got[1] - want[1]), 0.0, 1e-9 * std::abs(want[1])) << f;
+  }
+}
+
 }  // namespace
