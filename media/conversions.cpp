@@ -297,6 +297,13 @@ void Element::s_to_y(ComplexMatrix& m, const std::vector<std::complex<double>>& 
   std::vector<double> s;
   std::vector<double> inv;
   reference_factors(zref, zc, s, inv);
+  // Y = |R| (Z* + S Z)^-1 (I - S) |R|^-1 inverts the power waves of
+  // y_to_s_complex for references of either sign: the roots scaling S here
+  // are unsigned, the sign of a port sits in its own row of S only.
+  for (std::int32_t i = 0; i < n; ++i) {
+    s[i] = std::abs(s[i]);
+    inv[i] = std::abs(inv[i]);
+  }
   const ComplexMatrix sm = m;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const double scale = attempt == 0 ? 1.0 : 0.999995;

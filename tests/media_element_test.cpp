@@ -513,6 +513,43 @@ TEST(MediaConversions, ComplexReferences) {
   EXPECT_LT(max_difference(s, reference_y_to_s(y, 50.0)), 1e-12);
 }
 
+// Power waves for references of either sign, the form of the one- and
+// two-port closed forms: S = I - 2 R Y (I + Z Y)^-1 |R|, with R the root of
+// |Re Z| signed as Re Z, and |R| unsigned.
+matrix reference_signed_power_waves(const matrix& y, const std::vector<cplx>& z) {
+  const int n = static_cast<int>(y.size());
+  matrix zd(n, std::vector<cplx>(n)), rs(n, std::vector<cplx>(n)), ra(n, std::vector<cplx>(n));
+  for (int i = 0; i < n; ++i) {
+    zd[i][i] = z[i];
+    ra[i][i] = std::sqrt(std::abs(z[i].real()));
+    rs[i][i] = z[i].real() < 0.0 ? -ra[i][i] : ra[i][i];
+  }
+  const matrix x = product(y, inverse(sum(identity(n), product(zd, y), 1.0)));
+  return sum(identity(n), product(product(rs, x), ra), -2.0);
+}
+
+TEST(MediaConversions, ReferencesOfBothSignsRoundTrip) {
+  std::mt19937 gen(21);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int n = 1; n <= 5; ++n) {
+    for (int pattern = 0; pattern < (1 << n); ++pattern) {
+      std::vector<cplx> z(n);
+      for (int i = 0; i < n; ++i) {
+        const double r = 30.0 + 50.0 * u(gen);
+        z[i] = cplx((pattern >> i) & 1 ? -r : r, 20.0 * (u(gen) - 0.5));
+      }
+      test_element e(n);
+      const matrix y = random_matrix(n, gen, 0.01);
+      const matrix expected = reference_signed_power_waves(y, z);
+      matrix s = y;
+      e.y_to_s_complex(n, s, z);
+      EXPECT_LT(max_difference(s, expected), 1e-12) << n << " " << pattern;
+      e.s_to_y(s, z);
+      EXPECT_LT(max_difference(s, y), 1e-14) << n << " " << pattern;
+    }
+  }
+}
+
 TEST(MediaConversions, SnappingAndClamping) {
   test_element e(2);
   cplx out;
