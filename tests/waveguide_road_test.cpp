@@ -79,7 +79,7 @@ class WaveguideRoad : public ::testing::Test {
     void* card = rwg().new_model();
     rwg().set_name(card, name);
     for (const auto& v : values) EXPECT_EQ(rwg().set_real(card, v.first, v.second), 1) << v.first;
-    EXPECT_EQ(rwg().commit_model(card), 0);
+    EXPECT_GE(rwg().commit_model(card), 0);
   }
 
   // Commits a section instance under the model "WG" (created on first use)
@@ -98,6 +98,29 @@ class WaveguideRoad : public ::testing::Test {
     return section().commit_instance(instance);
   }
 
+  std::uint32_t commit_termination(const char* medium, double a, double b) {
+    if (!termination_model) {
+      EXPECT_EQ(termination().add_model("WT"), 0);
+      termination_model = true;
+    }
+    void* instance = termination().new_instance(0);
+    termination().set_name(instance, "X1.W1");
+    EXPECT_EQ(termination().set_string(instance, "substrate", medium), 1);
+    EXPECT_EQ(termination().set_real(instance, "A", a), 1);
+    EXPECT_EQ(termination().set_real(instance, "B", b), 1);
+    return termination().commit_instance(instance);
+  }
+
+  // A refused commit: no handle, one message at severity 4, no host element.
+  void expect_refused(std::uint32_t handle, const std::string& text) {
+    EXPECT_EQ(handle, NO_HANDLE);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].severity, 4);
+    EXPECT_EQ(host.messages[0].text, "X1.W1 - " + text);
+    EXPECT_TRUE(host.calls_to("add_model").empty());
+    EXPECT_TRUE(host.calls_to("add_instance").empty());
+  }
+
   // The "data" of the element generated last.
   const std::vector<double>& last_data() {
     const std::vector<wavepath_test::host_call> made = host.calls_to("add_model");
@@ -108,6 +131,7 @@ class WaveguideRoad : public ::testing::Test {
   }
 
   bool section_model = false;
+  bool termination_model = false;
 
   wavepath_test::library_api api = wavepath_test::library_api::linked();
   test_host host;
@@ -214,6 +238,56 @@ TEST_F(WaveguideRoad, SectionIsReciprocalBelowCutoff) {
               : line_s(cplx(0.0, z_pv(f, a_wr90, b_wr90)),
                        std::sqrt(kc(a_wr90) * kc(a_wr90) - k0(f) * k0(f)) * length);
     EXPECT_NEAR(std::abs(got[1] - want[1]), 0.0, 1e-9 * std::abs(want[1])) << f;
+  }
+}
+
+TEST_F(WaveguideRoad, MediumValuesTheComputationCannotUseAreRefused) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::string er_finite = "Dielectric constant ER must be a finite value";
+  const std::string er_low = "Dielectric constant must be greater or equal to 1";
+  const std::string ur_finite = "Relative permeability UR must be a finite value";
+  const std::string ur_low = "Relative permeability must be greater or equal to 1";
+  const std::string non_negative = " must be a finite value greater or equal to 0";
+  struct bad_value {
+    const char* parameter;
+    double value;
+    std::string text;
+  };
+  const std::vector<bad_value> cases = {
+      {"ER", nan, er_finite},
+      {"ER", inf, er_finite},
+      {"ER", 0.5, er_low},
+      {"UR", nan, ur_finite},
+      {"UR", inf, ur_finite},
+      {"UR", -inf, ur_finite},
+      {"UR", 0.5, ur_low},
+      {"TAND", nan, "Loss tangent TAND" + non_negative},
+      {"TAND", inf, "Loss tangent TAND" + non_negative},
+      {"TAND", -1e-3, "Loss tangent TAND" + non_negative},
+      {"MET1", inf, "Conductor resistivity MET1" + non_negative},
+      {"MET1", -1.72, "Conductor resistivity MET1" + non_negative},
+      {"MET2", nan, "Conductor resistivity MET2" + non_negative},
+      {"MET3", -1.0, "Conductor resistivity MET3" + non_negative},
+      {"T1", nan, "Conductor thickness T1" + non_negative},
+      {"T1", -1e-6, "Conductor thickness T1" + non_negative},
+      {"T2", inf, "Conductor thickness T2" + non_negative},
+      {"T3", -1e-6, "Conductor thickness T3" + non_negative},
+      {"RGH", nan, "Surface roughness RGH" + non_negative},
+      {"RGH", -1e-7, "Surface roughness RGH" + non_negative},
+  };
+  host.frequencies = {1e9, 1e10};
+  int i = 0;
+  for (const bad_value& c : cases) {
+    const std::string medium = "bad_SUB" + std::to_string(i++);
+    SCOPED_TRACE(std::string(c.parameter) + " = " + std::to_string(c.value));
+    // A medium that is sound but for the one value.
+    file_medium(medium.c_str(), {{"ER", 2.2}, {"MET1", 1.72}, {"T1", 1e-5}, {"MET2", 2.44},
+                                 {"T2", 1e-6}, {"TAND", 1e-4}, {c.parameter, c.value}});
+    host.clear_records();
+    expect_refused(commit_section(medium.c_str(), a_wr90, b_wr90, 0.05), c.text);
+    host.clear_records();
+    expect_refused(commit_termination(medium.c_str(), a_wr90, b_wr90), c.text);
   }
 }
 
