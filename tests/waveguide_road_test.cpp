@@ -291,4 +291,45 @@ TEST_F(WaveguideRoad, MediumValuesTheComputationCannotUseAreRefused) {
   }
 }
 
+TEST_F(WaveguideRoad, AnalysisFrequenciesTheComputationCannotUseAreRefused) {
+  file_medium("freq_AIR", {{"ER", 1.0}});
+  const std::string text = "Analysis frequency must be a finite value greater or equal to 0";
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, -1e9}) {
+    SCOPED_TRACE(bad);
+    host.frequencies = {1e10, bad, 2e10};
+    host.clear_records();
+    expect_refused(commit_section("freq_AIR", a_wr90, b_wr90, 0.05), text);
+    host.clear_records();
+    expect_refused(commit_termination("freq_AIR", a_wr90, b_wr90), text);
+  }
+}
+
+// Values each usable on its own whose S-parameters still overflow: the host
+// gets finite data or a refused commit, never a successful commit of NaN.
+TEST_F(WaveguideRoad, NonFiniteDataNeverReachTheHost) {
+  file_medium("data_AIR", {{"ER", 1.0}});
+  host.frequencies = {1e300};
+  host.clear_records();
+  expect_refused(commit_termination("data_AIR", a_wr90, b_wr90),
+                 "S-parameter S11 at 1e+300 Hz is not a finite value");
+
+  struct extreme {
+    double b, p, f;
+  };
+  for (const extreme& c : {extreme{1e300, 0.05, 1e10}, extreme{4.9e-324, 0.05, 1e10},
+                           extreme{b_wr90, 1.7976931348623157e308, 1e10},
+                           extreme{b_wr90, 0.05, 1e300}, extreme{1e300, 1e300, 1e300}}) {
+    SCOPED_TRACE(std::to_string(c.b) + " " + std::to_string(c.p) + " " + std::to_string(c.f));
+    host.frequencies = {c.f};
+    host.clear_records();
+    if (commit_section("data_AIR", a_wr90, c.b, c.p) == NO_HANDLE) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].severity, 4);
+      EXPECT_TRUE(host.calls_to("add_model").empty());
+    } else {
+      for (double v : last_data()) EXPECT_TRUE(std::isfinite(v));
+    }
+  }
+}
+
 }  // namespace
