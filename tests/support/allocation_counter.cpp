@@ -3,12 +3,34 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define WAVEPATH_COUNT_THROUGH_SANITIZER_HOOKS 1
+#endif
+#endif
+
 namespace {
 thread_local std::size_t* active_count = nullptr;
 }
 
+#ifdef WAVEPATH_COUNT_THROUGH_SANITIZER_HOOKS
+
+// The thread sanitizer's runtime defines the global operator new itself;
+// its allocator reports every allocation to these hooks instead.
+#include <sanitizer/allocator_interface.h>
+
+namespace {
+void on_allocation(const volatile void*, std::size_t) {
+  if (active_count) ++*active_count;
+}
+void on_release(const volatile void*) {}
+const int hooks_installed = __sanitizer_install_malloc_and_free_hooks(on_allocation, on_release);
+}  // namespace
+
+#else
+
 // The replaced global allocation functions: every other form of new and
-// delete reaches these two through its default definition.
+// delete reaches these through its default definition.
 void* operator new(std::size_t size) {
   if (active_count) ++*active_count;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -18,6 +40,8 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+#endif
 
 namespace wavepath_test {
 
