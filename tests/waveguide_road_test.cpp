@@ -82,33 +82,30 @@ class WaveguideRoad : public ::testing::Test {
     EXPECT_GE(rwg().commit_model(card), 0);
   }
 
-  // Commits a section instance under the model "WG" (created on first use)
-  // and answers its handle.
-  std::uint32_t commit_section(const char* medium, double a, double b, double p) {
-    if (!section_model) {
-      EXPECT_EQ(section().add_model("WG"), 0);
-      section_model = true;
+  // Commits an instance "X1.W1" of a waveguide device under a model made on
+  // first use and answers its handle; p is the section's length, null for
+  // the termination.
+  std::uint32_t commit_guide(host_session& device, bool& made, const char* model,
+                             const char* medium, double a, double b, const double* p) {
+    if (!made) {
+      EXPECT_EQ(device.add_model(model), 0);
+      made = true;
     }
-    void* instance = section().new_instance(0);
-    section().set_name(instance, "X1.W1");
-    EXPECT_EQ(section().set_string(instance, "substrate", medium), 1);
-    EXPECT_EQ(section().set_real(instance, "A", a), 1);
-    EXPECT_EQ(section().set_real(instance, "B", b), 1);
-    EXPECT_EQ(section().set_real(instance, "p", p), 1);
-    return section().commit_instance(instance);
+    void* instance = device.new_instance(0);
+    device.set_name(instance, "X1.W1");
+    EXPECT_EQ(device.set_string(instance, "substrate", medium), 1);
+    EXPECT_EQ(device.set_real(instance, "A", a), 1);
+    EXPECT_EQ(device.set_real(instance, "B", b), 1);
+    if (p) {
+      EXPECT_EQ(device.set_real(instance, "p", *p), 1);
+    }
+    return device.commit_instance(instance);
   }
-
+  std::uint32_t commit_section(const char* medium, double a, double b, double p) {
+    return commit_guide(section(), section_model, "WG", medium, a, b, &p);
+  }
   std::uint32_t commit_termination(const char* medium, double a, double b) {
-    if (!termination_model) {
-      EXPECT_EQ(termination().add_model("WT"), 0);
-      termination_model = true;
-    }
-    void* instance = termination().new_instance(0);
-    termination().set_name(instance, "X1.W1");
-    EXPECT_EQ(termination().set_string(instance, "substrate", medium), 1);
-    EXPECT_EQ(termination().set_real(instance, "A", a), 1);
-    EXPECT_EQ(termination().set_real(instance, "B", b), 1);
-    return termination().commit_instance(instance);
+    return commit_guide(termination(), termination_model, "WT", medium, a, b, nullptr);
   }
 
   // A refused commit: no handle, one message at severity 4, no host element.
