@@ -60,8 +60,8 @@ struct chain_entries {
   cplx a, b, c, d;
 };
 
-// S of a chain matrix for the real parts of the references, written column
-// by column (S11, S21, S12, S22).
+// S of a chain matrix referred to Z1 and Z2, written column by column
+// (S11, S21, S12, S22).
 void chain_to_s(const chain_entries& t, const cplx& det, const cplx& z1, const cplx& z2,
                 cplx s[4]) {
   const cplx delta = guarded(t.a * z2 + t.b + (t.c * z2 + t.d) * z1);

@@ -422,7 +422,8 @@ TEST(MediaConversions, OneToThreePortPointsConvertWithoutAllocating) {
   const matrix t = line(cplx(80.0, -3.0), cplx(0.1, 2.3));
   for (int n = 1; n <= 3; ++n) {
     test_element e(n);
-    for (int k = 0; k < 8; ++k) e.add_frequency_point(1e9, column_major(random_matrix(n, gen, 0.03)));
+    for (int k = 0; k < 8; ++k)
+      e.add_frequency_point(1e9, column_major(random_matrix(n, gen, 0.03)));
     if (n == 2) {
       for (int k = 0; k < 8; ++k) e.add_chain_point(1e9, {t[0][0], t[0][1], t[1][0], t[1][1]});
     }

@@ -25,8 +25,9 @@ const double pi = 3.14159265358979323846;
 const double c0 = 299792458.0;
 const double eta = 4e-7 * pi * c0;
 const double z_ref = 50.0;
-const double a_wr90 = 0.02413;
-const double b_wr90 = 0.01143;
+// The models' default guide, 24.13 mm by 11.43 mm.
+const double a_guide = 0.02413;
+const double b_guide = 0.01143;
 
 double kc(double a) { return pi / a; }
 double k0(double f) { return 2.0 * pi * f / c0; }
@@ -192,21 +193,22 @@ TEST_F(WaveguideRoad, MediumCardAndInstanceCommitsGiveTheHostItsElements) {
 }
 
 // Near a whole number of half guide wavelengths the section is nearly
-// transparent and its small reflection must survive the conversion: in
-// WR-90 and in a reduced-height guide whose impedance is close to 50 ohm.
+// transparent and its small reflection must survive the conversion: in the
+// default guide and in a reduced-height one whose impedance is near 50 ohm.
 TEST_F(WaveguideRoad, HalfWaveSectionsKeepTheirReflection) {
   file_medium("half_AIR", {{"ER", 1.0}});
   const double f = 1e10;
   host.frequencies = {f};
-  for (double b : {b_wr90, 1.25e-3}) {
-    const double half = pi / beta(f, a_wr90);
+  for (double b : {b_guide, 1.25e-3}) {
+    const double half = pi / beta(f, a_guide);
     for (double factor : {1.0, 1.0 + 3e-6, 1.0 - 3e-6, 1.0 + 3e-8, 2.0, 2.0 * (1.0 + 3e-6)}) {
       SCOPED_TRACE("b " + std::to_string(b) + " P/half " + std::to_string(factor));
       host.clear_records();
       const double length = half * factor;
-      ASSERT_NE(commit_section("half_AIR", a_wr90, b, length), NO_HANDLE);
+      ASSERT_NE(commit_section("half_AIR", a_guide, b, length), NO_HANDLE);
       const std::vector<cplx> got = point_s(last_data(), 0);
-      const std::vector<cplx> want = line_s(z_pv(f, a_wr90, b), cplx(0.0, beta(f, a_wr90) * length));
+      const std::vector<cplx> want =
+          line_s(z_pv(f, a_guide, b), cplx(0.0, beta(f, a_guide) * length));
       for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(std::abs(got[k] - want[k]), 0.0, 1e-7 * std::abs(want[k]) + 1e-14)
             << "entry " << k << ": " << got[k] << " want " << want[k];
@@ -222,18 +224,18 @@ TEST_F(WaveguideRoad, SectionIsReciprocalBelowCutoff) {
   host.frequencies.clear();
   for (double f = 1e9; f <= 6.5e9; f += 1e7) host.frequencies.push_back(f);
   const double length = 0.254;
-  ASSERT_NE(commit_section("recip_AIR", a_wr90, b_wr90, length), NO_HANDLE);
+  ASSERT_NE(commit_section("recip_AIR", a_guide, b_guide, length), NO_HANDLE);
   const std::vector<double>& data = last_data();
   ASSERT_EQ(data.size(), 1 + 9 * host.frequencies.size());
   for (std::size_t k = 0; k < host.frequencies.size(); ++k) {
     const double f = host.frequencies[k];
     const std::vector<cplx> got = point_s(data, k);
     EXPECT_EQ(got[2], got[1]) << f;
-    const bool above = k0(f) > kc(a_wr90);
+    const bool above = k0(f) > kc(a_guide);
     const std::vector<cplx> want =
-        above ? line_s(z_pv(f, a_wr90, b_wr90), cplx(0.0, beta(f, a_wr90) * length))
-              : line_s(cplx(0.0, z_pv(f, a_wr90, b_wr90)),
-                       std::sqrt(kc(a_wr90) * kc(a_wr90) - k0(f) * k0(f)) * length);
+        above ? line_s(z_pv(f, a_guide, b_guide), cplx(0.0, beta(f, a_guide) * length))
+              : line_s(cplx(0.0, z_pv(f, a_guide, b_guide)),
+                       std::sqrt(kc(a_guide) * kc(a_guide) - k0(f) * k0(f)) * length);
     EXPECT_NEAR(std::abs(got[1] - want[1]), 0.0, 1e-9 * std::abs(want[1])) << f;
   }
 }
@@ -282,9 +284,9 @@ TEST_F(WaveguideRoad, MediumValuesTheComputationCannotUseAreRefused) {
     file_medium(medium.c_str(), {{"ER", 2.2}, {"MET1", 1.72}, {"T1", 1e-5}, {"MET2", 2.44},
                                  {"T2", 1e-6}, {"TAND", 1e-4}, {c.parameter, c.value}});
     host.clear_records();
-    expect_refused(commit_section(medium.c_str(), a_wr90, b_wr90, 0.05), c.text);
+    expect_refused(commit_section(medium.c_str(), a_guide, b_guide, 0.05), c.text);
     host.clear_records();
-    expect_refused(commit_termination(medium.c_str(), a_wr90, b_wr90), c.text);
+    expect_refused(commit_termination(medium.c_str(), a_guide, b_guide), c.text);
   }
 }
 
@@ -295,9 +297,9 @@ TEST_F(WaveguideRoad, AnalysisFrequenciesTheComputationCannotUseAreRefused) {
     SCOPED_TRACE(bad);
     host.frequencies = {1e10, bad, 2e10};
     host.clear_records();
-    expect_refused(commit_section("freq_AIR", a_wr90, b_wr90, 0.05), text);
+    expect_refused(commit_section("freq_AIR", a_guide, b_guide, 0.05), text);
     host.clear_records();
-    expect_refused(commit_termination("freq_AIR", a_wr90, b_wr90), text);
+    expect_refused(commit_termination("freq_AIR", a_guide, b_guide), text);
   }
 }
 
@@ -307,19 +309,19 @@ TEST_F(WaveguideRoad, NonFiniteDataNeverReachTheHost) {
   file_medium("data_AIR", {{"ER", 1.0}});
   host.frequencies = {1e300};
   host.clear_records();
-  expect_refused(commit_termination("data_AIR", a_wr90, b_wr90),
+  expect_refused(commit_termination("data_AIR", a_guide, b_guide),
                  "S-parameter S11 at 1e+300 Hz is not a finite value");
 
   struct extreme {
     double b, p, f;
   };
   for (const extreme& c : {extreme{1e300, 0.05, 1e10}, extreme{4.9e-324, 0.05, 1e10},
-                           extreme{b_wr90, 1.7976931348623157e308, 1e10},
-                           extreme{b_wr90, 0.05, 1e300}, extreme{1e300, 1e300, 1e300}}) {
+                           extreme{b_guide, 1.7976931348623157e308, 1e10},
+                           extreme{b_guide, 0.05, 1e300}, extreme{1e300, 1e300, 1e300}}) {
     SCOPED_TRACE(std::to_string(c.b) + " " + std::to_string(c.p) + " " + std::to_string(c.f));
     host.frequencies = {c.f};
     host.clear_records();
-    if (commit_section("data_AIR", a_wr90, c.b, c.p) == NO_HANDLE) {
+    if (commit_section("data_AIR", a_guide, c.b, c.p) == NO_HANDLE) {
       ASSERT_EQ(host.messages.size(), 1u);
       EXPECT_EQ(host.messages[0].severity, 4);
       EXPECT_TRUE(host.calls_to("add_model").empty());
