@@ -56,6 +56,24 @@ cplx abcd_determinant(const cplx& a, const cplx& b, const cplx& c, const cplx& d
   return cplx(re, im);
 }
 
+struct chain_entries {
+  cplx a, b, c, d;
+};
+
+// S of a chain matrix referred to Z1 and Z2, written column by column
+// (S11, S21, S12, S22).
+void chain_to_s(const chain_entries& t, const cplx& det, const cplx& z1, const cplx& z2,
+                cplx s[4]) {
+  const cplx delta = guarded(t.a * z2 + t.b + (t.c * z2 + t.d) * z1);
+  const cplx r = cplx(2.0, 0.0) / delta;
+  const double g = std::sqrt(std::abs(z1.real() * z2.real()));
+  const cplx rg = times(g, r);
+  s[0] = cplx(1.0, 0.0) - times(z1.real(), r) * (t.c * z2 + t.d);
+  s[3] = cplx(1.0, 0.0) - times(z2.real(), r) * (t.c * z1 + t.a);
+  s[2] = z1.real() < 0.0 ? -(rg * det) : rg * det;
+  s[1] = z2.real() < 0.0 ? -rg : rg;
+}
+
 struct small_matrix {
   cplx v[3][3];
 };
@@ -200,21 +218,14 @@ void Element::abcd_to_y(ComplexMatrix& m) {
 }
 
 void Element::abcd_to_s(ComplexMatrix& m, const std::vector<std::complex<double>>& zref) {
-  const cplx a = m[0][0];
-  const cplx b = m[0][1];
-  const cplx c = m[1][0];
-  const cplx d = m[1][1];
-  const cplx z1 = zref[0];
-  const cplx z2 = zref[1];
-  const cplx det = abcd_determinant(a, b, c, d);
-  const cplx delta = guarded(a * z2 + b + (c * z2 + d) * z1);
-  const cplx r = cplx(2.0, 0.0) / delta;
-  const double g = std::sqrt(std::abs(z1.real() * z2.real()));
-  const cplx rg = times(g, r);
-  m[0][0] = cplx(1.0, 0.0) - times(z1.real(), r) * (c * z2 + d);
-  m[1][1] = cplx(1.0, 0.0) - times(z2.real(), r) * (c * z1 + a);
-  m[0][1] = z1.real() < 0.0 ? -(rg * det) : rg * det;
-  m[1][0] = z2.real() < 0.0 ? -rg : rg;
+  const chain_entries t{m[0][0], m[0][1], m[1][0], m[1][1]};
+  const cplx det = abcd_determinant(t.a, t.b, t.c, t.d);
+  cplx s[4];
+  chain_to_s(t, det, zref[0], zref[1], s);
+  m[0][0] = s[0];
+  m[1][0] = s[1];
+  m[0][1] = s[2];
+  m[1][1] = s[3];
 }
 
 void Element::s_to_abcd(std::int32_t, ComplexMatrix& m,
@@ -286,6 +297,13 @@ void Element::s_to_y(ComplexMatrix& m, const std::vector<std::complex<double>>& 
   std::vector<double> s;
   std::vector<double> inv;
   reference_factors(zref, zc, s, inv);
+  // Y = |R| (Z* + S Z)^-1 (I - S) |R|^-1 inverts the power waves of
+  // y_to_s_complex for references of either sign: the roots scaling S here
+  // are unsigned, the sign of a port sits in its own row of S only.
+  for (std::int32_t i = 0; i < n; ++i) {
+    s[i] = std::abs(s[i]);
+    inv[i] = std::abs(inv[i]);
+  }
   const ComplexMatrix sm = m;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const double scale = attempt == 0 ? 1.0 : 0.999995;
@@ -493,18 +511,11 @@ void Element::z_to_s(std::int32_t n, ComplexMatrix& z, ComplexMatrix& out, doubl
   lu_solve(z, out);
 }
 
+// A chain point is a uniform line section, whose determinant is 1 by
+// construction; A D - B C itself cancels to 0 in a long evanescent section.
 void Element::chain_point_to_s(FreqPoint& point, double z0) {
-  ComplexMatrix m = make_complex_matrix(2);
-  m[0][0] = point.matrix[0];
-  m[0][1] = point.matrix[1];
-  m[1][0] = point.matrix[2];
-  m[1][1] = point.matrix[3];
-  abcd_to_s(m, std::vector<cplx>(2, cplx(z0, 0.0)));
-  // Back into the element's column-by-column order: S11, S21, S12, S22.
-  point.matrix[0] = m[0][0];
-  point.matrix[1] = m[1][0];
-  point.matrix[2] = m[0][1];
-  point.matrix[3] = m[1][1];
+  const chain_entries t{point.matrix[0], point.matrix[1], point.matrix[2], point.matrix[3]};
+  chain_to_s(t, cplx(1.0, 0.0), cplx(z0, 0.0), cplx(z0, 0.0), point.matrix.data());
   point.chain = false;
 }
 
@@ -556,11 +567,9 @@ void Element::convert_z_to_s(double z0) {
 }
 
 void Element::convert_abcd_to_s(const std::vector<std::complex<double>>& zref) {
-  ComplexMatrix m = make_complex_matrix(2);
   for (FreqPoint& point : results) {
-    for (int k = 0; k < 4; ++k) m[k / 2][k % 2] = point.matrix[k];
-    abcd_to_s(m, zref);
-    for (int k = 0; k < 4; ++k) point.matrix[k] = m[k / 2][k % 2];
+    const chain_entries t{point.matrix[0], point.matrix[1], point.matrix[2], point.matrix[3]};
+    chain_to_s(t, abcd_determinant(t.a, t.b, t.c, t.d), zref[0], zref[1], point.matrix.data());
     point.chain = false;
   }
   matrix_type = 3;

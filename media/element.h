@@ -16,9 +16,9 @@ struct FreqPoint {
   double frequency = 0.0;
   std::vector<std::complex<double>> matrix;
   // Set when the matrix is a two-port chain (ABCD) matrix, A, B, C, D at
-  // positions 0 to 3, instead of the element's matrix type: a section whose
-  // admittance does not exist (zero length, a whole number of half guide
-  // wavelengths) is kept this way until it is converted to S.
+  // positions 0 to 3, instead of the element's matrix type: a waveguide
+  // section is kept this way until it is converted to S. Its determinant
+  // is 1, as of every uniform line.
   bool chain = false;
 };
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "media/substrate.h"
+#include "media/value_checks.h"
 
 namespace vesko {
 
@@ -20,13 +21,30 @@ const double eta0 = four_mu0 / 4.0 * c0;
 const double smallest_q = 1e-10;
 const double largest_attenuation = 43.749117;
 const double pi = 3.141592653589793;
-// Below this |B| a section has no usable admittance matrix.
-const double small_b = 1e-9;
 
 const char* const divide_by_zero = "Encountered divide by zero in calculation of ABCD matrix";
 
 double geometry_value(const std::vector<double>& g, std::size_t i) {
   return i < g.size() ? g[i] : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The filling values no frequency can use. A permittivity or permeability
+// below 1 is refused by the computation at each frequency.
+void require_usable_filling(double ur, double er, double tand) {
+  media_checks::require_finite(ur, "Relative permeability UR");
+  media_checks::require_finite(er, "Dielectric constant ER");
+  media_checks::require_non_negative(tand, "Loss tangent TAND");
+}
+
+// Named as on the rwg card.
+void require_usable_conductor(const Substrate& medium) {
+  media_checks::require_non_negative(medium.met1, "Conductor resistivity MET1");
+  media_checks::require_non_negative(medium.t1, "Conductor thickness T1");
+  media_checks::require_non_negative(medium.met2, "Conductor resistivity MET2");
+  media_checks::require_non_negative(medium.t2, "Conductor thickness T2");
+  media_checks::require_non_negative(medium.met3, "Conductor resistivity MET3");
+  media_checks::require_non_negative(medium.t3, "Conductor thickness T3");
+  media_checks::require_non_negative(medium.rgh, "Surface roughness RGH");
 }
 
 }  // namespace
@@ -57,6 +75,8 @@ void rect_waveguide::check_geometry() const {
 void rect_waveguide::prepare() {
   if (substrate->type() != 8) throw std::domain_error("model is implemented in rwg substrate only");
   check_geometry();
+  require_usable_filling(substrate->ur(), substrate->er(), substrate->tand());
+  require_usable_conductor(*substrate);
   substrate->prepare_conductor();
 }
 
@@ -88,6 +108,7 @@ bool rect_waveguide::compute_y(double f, std::vector<std::complex<double>>& out)
   const double er = substrate->er();
   const double tand = substrate->tand();
   const double ur = substrate->ur();
+  require_usable_filling(ur, er, tand);
   if (ur < 1.0) throw std::domain_error("Relative permeability must be greater or equal to 1");
   if (er < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
 
@@ -122,21 +143,17 @@ bool rect_waveguide::compute_y(double f, std::vector<std::complex<double>>& out)
     gamma_l = std::complex<double>(k, 0.0);
   }
 
+  // The chain matrix is exact; an admittance formed from it loses the small
+  // reflection of a section near a whole number of half guide wavelengths
+  // and does not exist at zero length, so the section is kept as its chain
+  // matrix until it is converted to S.
   ComplexMatrix m = make_complex_matrix(2);
   line_abcd(zc, gamma_l, m);
-  if (std::abs(m[0][1]) < small_b) {
-    out.push_back(m[0][0]);
-    out.push_back(m[0][1]);
-    out.push_back(m[1][0]);
-    out.push_back(m[1][1]);
-    return true;
-  }
-  abcd_to_y(m);
   out.push_back(m[0][0]);
-  out.push_back(m[1][0]);
   out.push_back(m[0][1]);
+  out.push_back(m[1][0]);
   out.push_back(m[1][1]);
-  return false;
+  return true;
 }
 
 void rect_waveguide::line_abcd(const std::complex<double>& zc,

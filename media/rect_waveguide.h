@@ -21,10 +21,8 @@ class rect_waveguide : public distElement {
   void prepare() override;
   void add_frequency(double f) override;
 
-  // Appends the admittance entries at f, column by column. Answers true when
-  // the section has no admittance at f (B of its chain matrix near 0: zero
-  // length, a whole number of half guide wavelengths) and the entries are
-  // its chain matrix A, B, C, D instead.
+  // Appends the termination's admittance at f and answers false, or the
+  // section's chain matrix A, B, C, D at f and answers true.
   bool compute_y(double f, std::vector<std::complex<double>>& out);
 
   void line_abcd(const std::complex<double>& zc, const std::complex<double>& gamma_l,

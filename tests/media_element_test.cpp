@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/element.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -401,6 +402,43 @@ TEST(MediaConversions, ChainToScatteringAndBack) {
   EXPECT_LT(std::abs(all.results[0].matrix[3] - s[1][1]), 1e-13);
 }
 
+TEST(MediaConversions, StoredChainPointsBecomeScatteringColumnByColumn) {
+  // A non-reciprocal two-port (A D - B C != 1): S12 != S21 shows the order.
+  const matrix t = {{cplx(1.2, 0.1), cplx(30.0, 5.0)}, {cplx(0.0, 0.01), cplx(0.9, -0.2)}};
+  for (auto refs : {std::pair<double, double>{50.0, 50.0}, {50.0, 75.0}}) {
+    test_element e(2);
+    e.add_frequency_point(1e9, {t[0][0], t[0][1], t[1][0], t[1][1]});
+    e.convert_abcd_to_s({refs.first, refs.second});
+    const matrix s = reference_abcd_to_s(t, refs.first, refs.second);
+    ASSERT_GT(std::abs(s[0][1] - s[1][0]), 1e-3);
+    EXPECT_EQ(e.matrix_type, 3);
+    EXPECT_LT(max_difference(from_column_major(e.results[0].matrix, 2), s), 1e-13)
+        << refs.second;
+  }
+}
+
+TEST(MediaConversions, OneToThreePortPointsConvertWithoutAllocating) {
+  std::mt19937 gen(3);
+  const matrix t = line(cplx(80.0, -3.0), cplx(0.1, 2.3));
+  for (int n = 1; n <= 3; ++n) {
+    test_element e(n);
+    for (int k = 0; k < 8; ++k)
+      e.add_frequency_point(1e9, column_major(random_matrix(n, gen, 0.03)));
+    if (n == 2) {
+      for (int k = 0; k < 8; ++k) e.add_chain_point(1e9, {t[0][0], t[0][1], t[1][0], t[1][1]});
+    }
+    wavepath_test::allocation_counter allocations;
+    e.convert_y_to_s(50.0);
+    EXPECT_EQ(allocations.count(), 0u) << n;
+  }
+  test_element chain(2);
+  for (int k = 0; k < 8; ++k) chain.add_frequency_point(1e9, {t[0][0], t[0][1], t[1][0], t[1][1]});
+  const std::vector<cplx> refs = {50.0, 75.0};
+  wavepath_test::allocation_counter allocations;
+  chain.convert_abcd_to_s(refs);
+  EXPECT_EQ(allocations.count(), 0u);
+}
+
 TEST(MediaConversions, ScatteringToAdmittance) {
   std::mt19937 gen(9);
   for (int n = 1; n <= 4; ++n) {
@@ -474,6 +512,43 @@ TEST(MediaConversions, ComplexReferences) {
   matrix s = y;
   four.y_to_s_complex(4, s, std::vector<cplx>(4, cplx(50, 0)));
   EXPECT_LT(max_difference(s, reference_y_to_s(y, 50.0)), 1e-12);
+}
+
+// Power waves for references of either sign, the form of the one- and
+// two-port closed forms: S = I - 2 R Y (I + Z Y)^-1 |R|, with R the root of
+// |Re Z| signed as Re Z, and |R| unsigned.
+matrix reference_signed_power_waves(const matrix& y, const std::vector<cplx>& z) {
+  const int n = static_cast<int>(y.size());
+  matrix zd(n, std::vector<cplx>(n)), rs(n, std::vector<cplx>(n)), ra(n, std::vector<cplx>(n));
+  for (int i = 0; i < n; ++i) {
+    zd[i][i] = z[i];
+    ra[i][i] = std::sqrt(std::abs(z[i].real()));
+    rs[i][i] = z[i].real() < 0.0 ? -ra[i][i] : ra[i][i];
+  }
+  const matrix x = product(y, inverse(sum(identity(n), product(zd, y), 1.0)));
+  return sum(identity(n), product(product(rs, x), ra), -2.0);
+}
+
+TEST(MediaConversions, ReferencesOfBothSignsRoundTrip) {
+  std::mt19937 gen(21);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int n = 1; n <= 5; ++n) {
+    for (int pattern = 0; pattern < (1 << n); ++pattern) {
+      std::vector<cplx> z(n);
+      for (int i = 0; i < n; ++i) {
+        const double r = 30.0 + 50.0 * u(gen);
+        z[i] = cplx((pattern >> i) & 1 ? -r : r, 20.0 * (u(gen) - 0.5));
+      }
+      test_element e(n);
+      const matrix y = random_matrix(n, gen, 0.01);
+      const matrix expected = reference_signed_power_waves(y, z);
+      matrix s = y;
+      e.y_to_s_complex(n, s, z);
+      EXPECT_LT(max_difference(s, expected), 1e-12) << n << " " << pattern;
+      e.s_to_y(s, z);
+      EXPECT_LT(max_difference(s, y), 1e-14) << n << " " << pattern;
+    }
+  }
 }
 
 TEST(MediaConversions, SnappingAndClamping) {

@@ -137,11 +137,18 @@ TEST(MediaRectWaveguide, LosslessSectionIsALosslessLine) {
   }
 }
 
-// The propagation of the stored section: cosh(gamma L) = Y11 / -Y21.
-cplx gamma_l_of(const Element& e, std::size_t k) {
-  const std::vector<cplx>& y = e.results[k].matrix;
-  return std::acosh(y[0] / -y[1]);
+// The chain matrix A, B, C, D of a stored section point, kept as such or
+// formed from its admittance (Y11, Y21, Y12, Y22): A = -Y22/Y21,
+// B = -1/Y21, C = -det Y/Y21, D = -Y11/Y21.
+std::vector<cplx> stored_chain(const Element& e, std::size_t k) {
+  const std::vector<cplx>& m = e.results[k].matrix;
+  if (e.results[k].chain) return m;
+  const cplx det = m[0] * m[3] - m[1] * m[2];
+  return {-m[3] / m[1], -1.0 / m[1], -det / m[1], -m[0] / m[1]};
 }
+
+// The propagation of the stored section: cosh(gamma L) = A.
+cplx gamma_l_of(const Element& e, std::size_t k) { return std::acosh(stored_chain(e, k)[0]); }
 
 TEST(MediaRectWaveguide, ConductorLossMatchesPozar) {
   for (const filling& fill : {filling{1.0, 1.0, 0.0}, filling{1.0, 2.2, 0.0}}) {
@@ -333,11 +340,11 @@ TEST(MediaRectWaveguide, LongEvanescentSectionIsCapped) {
   section.prepare();
   const double f = 5e9;
   section.add_frequency(f);
-  const std::vector<cplx>& y = section.results[0].matrix;
-  // -Y21 = 1 / B = 1 / (j Z sinh(43.749117)).
-  const double expected = 1.0 / (z_evanescent(f, a_std, b_std, air) * std::sinh(43.749117));
-  EXPECT_NEAR(std::abs(y[1]), expected, 1e-9 * expected);
-  for (const cplx& v : y) EXPECT_TRUE(std::isfinite(v.real()) && std::isfinite(v.imag()));
+  const std::vector<cplx> t = stored_chain(section, 0);
+  // B = j Z sinh(43.749117).
+  const double expected = z_evanescent(f, a_std, b_std, air) * std::sinh(43.749117);
+  EXPECT_NEAR(std::abs(t[1]), expected, 1e-9 * expected);
+  for (const cplx& v : t) EXPECT_TRUE(std::isfinite(v.real()) && std::isfinite(v.imag()));
 }
 
 TEST(MediaRectWaveguide, SharedMediumIsReevaluatedPerFrequency) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host_session.h"
@@ -15,6 +18,42 @@ using wavepath_test::host_session;
 using wavepath_test::test_host;
 
 constexpr std::uint32_t NO_HANDLE = 0xFFFFFFFFu;
+using cplx = std::complex<double>;
+
+// TE10 of an air-filled guide from the textbook forms.
+const double pi = 3.14159265358979323846;
+const double c0 = 299792458.0;
+const double eta = 4e-7 * pi * c0;
+const double z_ref = 50.0;
+// The models' default guide, 24.13 mm by 11.43 mm.
+const double a_guide = 0.02413;
+const double b_guide = 0.01143;
+
+double kc(double a) { return pi / a; }
+double k0(double f) { return 2.0 * pi * f / c0; }
+// Power-voltage characteristic impedance, real above cut-off and the
+// reactance of the inductive line below.
+double z_pv(double f, double a, double b) {
+  const double r = k0(f) / kc(a);
+  return 2.0 * b / a * eta * r / std::sqrt(std::abs(r * r - 1.0));
+}
+double beta(double f, double a) { return std::sqrt(k0(f) * k0(f) - kc(a) * kc(a)); }
+
+// S11, S21, S12, S22 at z_ref of the uniform line with chain matrix
+// [[cosh gL, Zc sinh gL], [sinh gL / Zc, cosh gL]].
+std::vector<cplx> line_s(cplx zc, cplx gl) {
+  const cplx a = std::cosh(gl), b = zc * std::sinh(gl), c = std::sinh(gl) / zc, d = a;
+  const cplx den = a + b / z_ref + c * z_ref + d;
+  return {(a + b / z_ref - c * z_ref - d) / den, 2.0 / den, 2.0 * (a * d - b * c) / den,
+          (-a + b / z_ref - c * z_ref + d) / den};
+}
+
+// The S-parameters of point k of a generated two-port "data" vector.
+std::vector<cplx> point_s(const std::vector<double>& data, std::size_t k) {
+  const std::size_t at = 1 + k * 9;
+  return {cplx(data[at + 1], data[at + 2]), cplx(data[at + 3], data[at + 4]),
+          cplx(data[at + 5], data[at + 6]), cplx(data[at + 7], data[at + 8])};
+}
 
 // The three models driven by a host through the hook pointers, from the
 // medium card to the generated element.
@@ -35,6 +74,62 @@ class WaveguideRoad : public ::testing::Test {
   host_session& rwg() { return *sessions[0]; }
   host_session& section() { return *sessions[1]; }
   host_session& termination() { return *sessions[2]; }
+
+  // Commits an rwg card; the values are set by name on top of the defaults.
+  void file_medium(const char* name, const std::vector<std::pair<const char*, double>>& values) {
+    void* card = rwg().new_model();
+    rwg().set_name(card, name);
+    for (const auto& v : values) EXPECT_EQ(rwg().set_real(card, v.first, v.second), 1) << v.first;
+    EXPECT_GE(rwg().commit_model(card), 0);
+  }
+
+  // Commits an instance "X1.W1" of a waveguide device under a model made on
+  // first use and answers its handle; p is the section's length, null for
+  // the termination.
+  std::uint32_t commit_guide(host_session& device, bool& made, const char* model,
+                             const char* medium, double a, double b, const double* p) {
+    if (!made) {
+      EXPECT_EQ(device.add_model(model), 0);
+      made = true;
+    }
+    void* instance = device.new_instance(0);
+    device.set_name(instance, "X1.W1");
+    EXPECT_EQ(device.set_string(instance, "substrate", medium), 1);
+    EXPECT_EQ(device.set_real(instance, "A", a), 1);
+    EXPECT_EQ(device.set_real(instance, "B", b), 1);
+    if (p) {
+      EXPECT_EQ(device.set_real(instance, "p", *p), 1);
+    }
+    return device.commit_instance(instance);
+  }
+  std::uint32_t commit_section(const char* medium, double a, double b, double p) {
+    return commit_guide(section(), section_model, "WG", medium, a, b, &p);
+  }
+  std::uint32_t commit_termination(const char* medium, double a, double b) {
+    return commit_guide(termination(), termination_model, "WT", medium, a, b, nullptr);
+  }
+
+  // A refused commit: no handle, one message at severity 4, no host element.
+  void expect_refused(std::uint32_t handle, const std::string& text) {
+    EXPECT_EQ(handle, NO_HANDLE);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].severity, 4);
+    EXPECT_EQ(host.messages[0].text, "X1.W1 - " + text);
+    EXPECT_TRUE(host.calls_to("add_model").empty());
+    EXPECT_TRUE(host.calls_to("add_instance").empty());
+  }
+
+  // The "data" of the element generated last.
+  const std::vector<double>& last_data() {
+    const std::vector<wavepath_test::host_call> made = host.calls_to("add_model");
+    static const std::vector<double> none;
+    if (made.empty()) return none;
+    const wavepath_test::host_object* model = host.find_object("model", made.back().args[1]);
+    return model ? model->vectors.at("data") : none;
+  }
+
+  bool section_model = false;
+  bool termination_model = false;
 
   wavepath_test::library_api api = wavepath_test::library_api::linked();
   test_host host;
@@ -94,6 +189,145 @@ TEST_F(WaveguideRoad, MediumCardAndInstanceCommitsGiveTheHostItsElements) {
     }
     EXPECT_EQ(host.message_texts(), std::vector<std::string>{f.message});
     EXPECT_TRUE(host.calls_to("add_model").empty());
+  }
+}
+
+// Near a whole number of half guide wavelengths the section is nearly
+// transparent and its small reflection must survive the conversion: in the
+// default guide and in a reduced-height one whose impedance is near 50 ohm.
+TEST_F(WaveguideRoad, HalfWaveSectionsKeepTheirReflection) {
+  file_medium("half_AIR", {{"ER", 1.0}});
+  const double f = 1e10;
+  host.frequencies = {f};
+  for (double b : {b_guide, 1.25e-3}) {
+    const double half = pi / beta(f, a_guide);
+    for (double factor : {1.0, 1.0 + 3e-6, 1.0 - 3e-6, 1.0 + 3e-8, 2.0, 2.0 * (1.0 + 3e-6)}) {
+      SCOPED_TRACE("b " + std::to_string(b) + " P/half " + std::to_string(factor));
+      host.clear_records();
+      const double length = half * factor;
+      ASSERT_NE(commit_section("half_AIR", a_guide, b, length), NO_HANDLE);
+      const std::vector<cplx> got = point_s(last_data(), 0);
+      const std::vector<cplx> want =
+          line_s(z_pv(f, a_guide, b), cplx(0.0, beta(f, a_guide) * length));
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(std::abs(got[k] - want[k]), 0.0, 1e-7 * std::abs(want[k]) + 1e-14)
+            << "entry " << k << ": " << got[k] << " want " << want[k];
+      }
+    }
+  }
+}
+
+// A long evanescent section: A D - B C of its chain matrix cancels in
+// floating point, but a uniform line is reciprocal.
+TEST_F(WaveguideRoad, SectionIsReciprocalBelowCutoff) {
+  file_medium("recip_AIR", {{"ER", 1.0}});
+  host.frequencies.clear();
+  for (double f = 1e9; f <= 6.5e9; f += 1e7) host.frequencies.push_back(f);
+  const double length = 0.254;
+  ASSERT_NE(commit_section("recip_AIR", a_guide, b_guide, length), NO_HANDLE);
+  const std::vector<double>& data = last_data();
+  ASSERT_EQ(data.size(), 1 + 9 * host.frequencies.size());
+  for (std::size_t k = 0; k < host.frequencies.size(); ++k) {
+    const double f = host.frequencies[k];
+    const std::vector<cplx> got = point_s(data, k);
+    EXPECT_EQ(got[2], got[1]) << f;
+    const bool above = k0(f) > kc(a_guide);
+    const std::vector<cplx> want =
+        above ? line_s(z_pv(f, a_guide, b_guide), cplx(0.0, beta(f, a_guide) * length))
+              : line_s(cplx(0.0, z_pv(f, a_guide, b_guide)),
+                       std::sqrt(kc(a_guide) * kc(a_guide) - k0(f) * k0(f)) * length);
+    EXPECT_NEAR(std::abs(got[1] - want[1]), 0.0, 1e-9 * std::abs(want[1])) << f;
+  }
+}
+
+TEST_F(WaveguideRoad, MediumValuesTheComputationCannotUseAreRefused) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::string er_finite = "Dielectric constant ER must be a finite value";
+  const std::string er_low = "Dielectric constant must be greater or equal to 1";
+  const std::string ur_finite = "Relative permeability UR must be a finite value";
+  const std::string ur_low = "Relative permeability must be greater or equal to 1";
+  const std::string non_negative = " must be a finite value greater or equal to 0";
+  struct bad_value {
+    const char* parameter;
+    double value;
+    std::string text;
+  };
+  const std::vector<bad_value> cases = {
+      {"ER", nan, er_finite},
+      {"ER", inf, er_finite},
+      {"ER", 0.5, er_low},
+      {"UR", nan, ur_finite},
+      {"UR", inf, ur_finite},
+      {"UR", -inf, ur_finite},
+      {"UR", 0.5, ur_low},
+      {"TAND", nan, "Loss tangent TAND" + non_negative},
+      {"TAND", inf, "Loss tangent TAND" + non_negative},
+      {"TAND", -1e-3, "Loss tangent TAND" + non_negative},
+      {"MET1", inf, "Conductor resistivity MET1" + non_negative},
+      {"MET1", -1.72, "Conductor resistivity MET1" + non_negative},
+      {"MET2", nan, "Conductor resistivity MET2" + non_negative},
+      {"MET3", -1.0, "Conductor resistivity MET3" + non_negative},
+      {"T1", nan, "Conductor thickness T1" + non_negative},
+      {"T1", -1e-6, "Conductor thickness T1" + non_negative},
+      {"T2", inf, "Conductor thickness T2" + non_negative},
+      {"T3", -1e-6, "Conductor thickness T3" + non_negative},
+      {"RGH", nan, "Surface roughness RGH" + non_negative},
+      {"RGH", -1e-7, "Surface roughness RGH" + non_negative},
+  };
+  host.frequencies = {1e9, 1e10};
+  int i = 0;
+  for (const bad_value& c : cases) {
+    const std::string medium = "bad_SUB" + std::to_string(i++);
+    SCOPED_TRACE(std::string(c.parameter) + " = " + std::to_string(c.value));
+    // A medium that is sound but for the one value.
+    file_medium(medium.c_str(), {{"ER", 2.2}, {"MET1", 1.72}, {"T1", 1e-5}, {"MET2", 2.44},
+                                 {"T2", 1e-6}, {"TAND", 1e-4}, {c.parameter, c.value}});
+    host.clear_records();
+    expect_refused(commit_section(medium.c_str(), a_guide, b_guide, 0.05), c.text);
+    host.clear_records();
+    expect_refused(commit_termination(medium.c_str(), a_guide, b_guide), c.text);
+  }
+}
+
+TEST_F(WaveguideRoad, AnalysisFrequenciesTheComputationCannotUseAreRefused) {
+  file_medium("freq_AIR", {{"ER", 1.0}});
+  const std::string text = "Analysis frequency must be a finite value greater or equal to 0";
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, -1e9}) {
+    SCOPED_TRACE(bad);
+    host.frequencies = {1e10, bad, 2e10};
+    host.clear_records();
+    expect_refused(commit_section("freq_AIR", a_guide, b_guide, 0.05), text);
+    host.clear_records();
+    expect_refused(commit_termination("freq_AIR", a_guide, b_guide), text);
+  }
+}
+
+// Values each usable on its own whose S-parameters still overflow: the host
+// gets finite data or a refused commit, never a successful commit of NaN.
+TEST_F(WaveguideRoad, NonFiniteDataNeverReachTheHost) {
+  file_medium("data_AIR", {{"ER", 1.0}});
+  host.frequencies = {1e300};
+  host.clear_records();
+  expect_refused(commit_termination("data_AIR", a_guide, b_guide),
+                 "S-parameter S11 at 1e+300 Hz is not a finite value");
+
+  struct extreme {
+    double b, p, f;
+  };
+  for (const extreme& c : {extreme{1e300, 0.05, 1e10}, extreme{4.9e-324, 0.05, 1e10},
+                           extreme{b_guide, 1.7976931348623157e308, 1e10},
+                           extreme{b_guide, 0.05, 1e300}, extreme{1e300, 1e300, 1e300}}) {
+    SCOPED_TRACE(std::to_string(c.b) + " " + std::to_string(c.p) + " " + std::to_string(c.f));
+    host.frequencies = {c.f};
+    host.clear_records();
+    if (commit_section("data_AIR", a_guide, c.b, c.p) == NO_HANDLE) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].severity, 4);
+      EXPECT_TRUE(host.calls_to("add_model").empty());
+    } else {
+      for (double v : last_data()) EXPECT_TRUE(std::isfinite(v));
+    }
   }
 }
 
