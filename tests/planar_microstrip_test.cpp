@@ -234,6 +234,29 @@ TEST(PlanarMicrostrip, SynthesisFindsTheWidthOfTheTarget) {
   EXPECT_EQ(mu, 1.0);
 }
 
+// Hammerstad and Jensen with strip thickness: the width widened by du1 in
+// air and by dur in the dielectric.
+double hj_thick_z0(double u, double er, double tn) {
+  const double coth = 1.0 / std::tanh(std::sqrt(6.517 * u));
+  const double du1 = tn / pi * std::log(1.0 + 4.0 * std::exp(1.0) / (tn * coth * coth));
+  const double dur = 0.5 * (1.0 + 1.0 / std::cosh(std::sqrt(er - 1.0))) * du1;
+  return hj_air_impedance(u + dur) / std::sqrt(hj_eps_eff(u + dur, er));
+}
+
+TEST(PlanarMicrostrip, ThickStripSynthesisRoundTrip) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3, t = 5e-6, er = 9.8;
+  for (double u : {0.1, 0.5, 2.0, 5.0}) {
+    const double target = hj_thick_z0(u, er, t / h);
+    double w = 0.0, e_s = 0.0, e_f = 0.0, mu = 0.0, alpha = 0.0;
+    s.microstrip_synthesis(1e9, w, h, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, target, mu,
+                           alpha);
+    // The search stops within 0.01 ohm of its target.
+    EXPECT_NEAR(hj_thick_z0(w / h, er, t / h), target, 0.0101) << "u = " << u;
+    EXPECT_NEAR(w / h, u, 2e-3 * u) << "u = " << u;
+  }
+}
+
 TEST(PlanarMicrostrip, AnalysisOfOneWidth) {
   MSSubstrate s = alumina();
   const double h = 0.635e-3, t = 6.35e-6, rs = 0.026, f = 1e10;

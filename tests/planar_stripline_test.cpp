@@ -18,6 +18,19 @@ double exact_thin_stripline(double u, double er) {
   return 30.0 * pi / std::sqrt(er) * agm_k(std::sqrt(1.0 - k * k)) / agm_k(k);
 }
 
+// Wheeler's thick strip (1978), in its published shape: the strip widened by
+// the fringing of its edges, W'/(b - t), in the wide-strip formula.
+double wheeler_thick_stripline(double w, double b, double t, double er) {
+  const double x = t / b;
+  const double m = 2.0 / (1.0 + (2.0 / 3.0) * x / (1.0 - x));
+  const double dw = x / (pi * (1.0 - x)) *
+                    (1.0 - 0.5 * std::log(std::pow(x / (2.0 - x), 2) +
+                                          std::pow(0.0796 * x / (w / b + 1.1 * x), m)));
+  const double wp = w / (b - t) + dw;
+  const double r = 8.0 / (pi * wp);
+  return 30.0 / std::sqrt(er) * std::log(1.0 + 4.0 / (pi * wp) * (r + std::sqrt(r * r + 6.27)));
+}
+
 TEST(PlanarStripline, ThinStripFollowsTheExactConformalMap) {
   SLSubstrate s({1e-3, 1.0, 0.0}, no_conductor());
   for (double u : {0.1, 0.5, 1.0, 3.0, 5.0, 6.0, 10.0}) {
@@ -97,7 +110,7 @@ TEST(PlanarStripline, WidthSynthesisInvertsTheImpedance) {
   s.stripline_width(65.40, 1.0, 0.0, 1.0, w);
   EXPECT_NEAR(w, 1.000, 5e-4);
   s.stripline_width(37.43, 1.0, 0.1, 2.2, w);
-  EXPECT_NEAR(w, 0.999, 1e-3);
+  EXPECT_NEAR(w, 1.000, 5e-4);
   for (double u : {0.2, 2.0, 8.0}) {
     double z0 = 0.0;
     s.stripline_z0(u * 2e-3, 2e-3, 0.0, 4.0, z0);
@@ -114,6 +127,36 @@ TEST(PlanarStripline, WidthSynthesisInvertsTheImpedance) {
   double factor = 0.0;
   s.stripline_conductor_loss(w, 2e-3, 1e-5, 2.2, factor);
   EXPECT_DOUBLE_EQ(alpha, pi * 1e9 * std::sqrt(2.2) * 1e-3 / c0 + 0.01 * factor);
+}
+
+// A thick strip's width from its impedance gives that impedance back, over
+// narrow and wide strips alike.
+TEST(PlanarStripline, ThickStripSynthesisRoundTrip) {
+  struct Geometry {
+    double b;
+    double t;
+    double er;
+  };
+  const Geometry geometries[] = {{0.5e-3, 17e-6, 9.8}, {1.6e-3, 35e-6, 4.4}, {1e-3, 0.1e-3, 2.2}};
+  for (const Geometry& g : geometries) {
+    SLSubstrate s({g.b, g.er, 0.0}, no_conductor());
+    for (double u : {0.05, 0.1, 0.5, 2.0, 5.0}) {
+      if (u * g.b < g.t) continue;  // no strip narrower than it is thick
+      const double target = wheeler_thick_stripline(u * g.b, g.b, g.t, g.er);
+      double z0 = 0.0;
+      s.stripline_z0(u * g.b, g.b, g.t, g.er, z0);
+      EXPECT_NEAR(z0, target, 1e-9 * target) << "b " << g.b << ", u " << u;
+      double w = 0.0;
+      s.stripline_width(target, g.b, g.t, g.er, w);
+      const double back = wheeler_thick_stripline(w, g.b, g.t, g.er);
+      EXPECT_NEAR(back, target, 5e-3 * target) << "b " << g.b << ", u " << u;
+      EXPECT_NEAR(w / g.b, u, 2e-2 * u) << "b " << g.b << ", u " << u;
+      // The synthesis entry writes the same width back.
+      double z_target = target, alpha = 0.0, w_entry = 0.0;
+      s.stripline_synthesis(1e9, w_entry, g.b, g.t, g.er, 0.0, 0.0, z_target, alpha);
+      EXPECT_EQ(w_entry, w);
+    }
+  }
 }
 
 TEST(PlanarStripline, EffectiveWidthAndOpenEnd) {

@@ -99,7 +99,8 @@ void shared_stripline_width(double z0, double b, double t, double er, double& w)
     ratio = (std::log(1.0 + k) - std::log(1.0 - k)) / planar_pi;
   } else {
     const double e = std::exp(planar_pi * s);
-    const double m = 6.0 * (1.0 - x) / (2.0 - x);
+    // The exponent of the analysis this inverts.
+    const double m = 6.0 * (1.0 - x) / (3.0 - x);
     const double a = 8.0 * (1.0 - x) * std::sqrt(e + 0.568) / (planar_pi * (e - 1.0));
     const double q = x / (2.0 - x);
     ratio = a - (1.0 - 0.5 * std::log(std::pow(0.0796 * x / (a - 0.26 * x), m) + q * q)) * x /
