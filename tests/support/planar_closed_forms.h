@@ -47,6 +47,21 @@ inline double agm_k(double k) {
 
 inline double complement(double k) { return std::sqrt(1.0 - k * k); }
 
+// The arithmetic-geometric mean of a and b.
+inline double agm(double a, double b) {
+  for (int i = 0; i < 60 && std::fabs(a - b) > 1e-16 * a; ++i) {
+    const double next = 0.5 * (a + b);
+    b = std::sqrt(a * b);
+    a = next;
+  }
+  return a;
+}
+
+// K(k)/K(k') from a modulus and its complement given separately, so that
+// neither is formed as 1 - (something close to 1):
+// K(k) = pi/(2 agm(1, k')), K(k') = pi/(2 agm(1, k)).
+inline double k_over_kprime(double k, double kp) { return agm(1.0, k) / agm(1.0, kp); }
+
 // K(k)/K(k').
 inline double kr(double k) { return agm_k(k) / agm_k(complement(k)); }
 
