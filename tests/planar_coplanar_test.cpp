@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -150,31 +151,47 @@ TEST(PlanarCoplanar, BackedLineMatchesTheConformalMap) {
   EXPECT_DOUBLE_EQ(g2, g - (s2 - sw) / 2.0);
 }
 
-TEST(PlanarCoplanar, BackedLineIncrementalInductanceLoss) {
-  GCPWSubstrate s({635e-6, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
-  const double sw = 100e-6, g = 60e-6, h = 635e-6, hu = 5e-3;
+// The backed line in air with the strip widened by its thickness on both
+// sides: 60 pi/(K(k1)/K(k1') + K(k2)/K(k2')), k = tanh(pi s'/4h)/tanh(pi (s'+2g')/4h).
+double backed_air_impedance(double sw, double g, double t, double h, double hu) {
+  auto widened = [&](double height) {
+    if (t == 0.0) return 0.0;
+    const double th = std::tanh(std::sqrt((2.036 * t + 4.481 * sw) / height));
+    return t / pi * std::log(1.0 + 4.0 * std::exp(1.0) * th * th * height / t);
+  };
+  auto part = [&](double height) {
+    const double d = widened(height);
+    const double s1 = sw + d, g1 = g - d / 2.0;
+    return kr(std::tanh(pi * s1 / (4.0 * height)) / std::tanh(pi * (s1 + 2.0 * g1) / (4.0 * height)));
+  };
+  return 60.0 * pi / (part(h) + part(hu));
+}
+
+// Wheeler's incremental-inductance rule with the surface resistance of the
+// conductor (which already carries its finite thickness): alpha = Rs dZ/(eta Z0),
+// dZ the change of the air impedance as every wall recedes by delta/10.
+TEST(PlanarCoplanar, BackedLineLossTakesTheThicknessOnceFromTheSurfaceResistance) {
+  const double h = 635e-6, sw = 100e-6, g = 60e-6, hu = 20.0 * h, f = 1e10;
+  const std::uint32_t request[3] = {0, 0, 0};
+  // 1 um (F(2t/delta) about 0.92), about one skin depth (about 1.09), 10 um (1).
+  for (double t : {1e-6, 0.66e-6, 10e-6}) {
+    GCPWSubstrate s({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0},
+                    {1.72e-8, t, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    ResultTable reference = tables(), result = tables();
+    s.prepareAndEvaluateStatic(0, 0, request, {sw, g, 0.0}, reference, result);
+    s.evaluateAtFrequency(f, 0, 0, request, {sw, g, 0.0}, reference, result);
+    const double d = s.skin_depth / 10.0;
+    const double dz = (backed_air_impedance(sw, g, t, h, hu) -
+                       backed_air_impedance(sw + d, g - d, t + d, h - d, hu - d)) /
+                      d;
+    const double expected = s.surface_resistance * dz / (376.73431 * reference[0][0]);
+    EXPECT_NEAR(result[4][0], expected, 1e-3 * expected) << "t = " << t;
+  }
+  // No conductor thickness, no conductor loss.
+  GCPWSubstrate s({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
   double alpha_c = -1.0;
   s.gcpw_conductor_loss(sw, g, h, hu, 0.0, 50.0, 1e-6, 0.03, alpha_c);
   EXPECT_EQ(alpha_c, 0.0);
-  // alpha / (rs dZ/(eta z0)) is the thickness factor: 2/x for a very thin
-  // strip, held at its value for x = 20 for a thick one.
-  struct Case {
-    double t;
-    double delta;
-    double factor;
-  };
-  const double x20 = (std::sinh(20.0) + std::sin(20.0)) / (std::cosh(20.0) - std::cos(20.0));
-  const Case cases[] = {{1e-12, 1e-6, 2.0 / 2e-6}, {30e-6, 2e-6, x20}};
-  for (const Case& c : cases) {
-    s.gcpw_conductor_loss(sw, g, h, hu, c.t, 50.0, c.delta, 0.03, alpha_c);
-    const double d = c.delta / 10.0;
-    double e = 0.0, z1 = 0.0, z2 = 0.0;
-    s.gcpw_quasi_static(sw + d, g - d, c.t + d, h - d, hu - d, 1.0, e, z1);
-    s.gcpw_quasi_static(sw, g, c.t, h, hu, 1.0, e, z2);
-    const double per_factor = 0.03 * (z2 - z1) / d / (376.73431 * 50.0);
-    EXPECT_GT(alpha_c, 0.0);
-    EXPECT_NEAR(alpha_c / per_factor, c.factor, 1e-9 * c.factor) << "t = " << c.t;
-  }
 }
 
 // A coplanar medium that answers another type code.

@@ -307,15 +307,10 @@ void GCPWSubstrate::gcpw_conductor_loss(double s, double g, double h, double hu,
   gcpw_quasi_static(s + step, g - step, t + step, h - step, hu - step, 1.0, e, z1);
   gcpw_quasi_static(s, g, t, h, hu, 1.0, e, z2);
   const double dz = (z2 - z1) / step;
-  const double x = 2.0 * t / delta;
-  double f = 0.0;
-  if (x < 1e-5) {
-    f = 2.0 / x;
-  } else {
-    const double xc = std::min(x, 20.0);
-    f = (std::sinh(xc) + std::sin(xc)) / (std::cosh(xc) - std::cos(xc));
-  }
-  alpha_c = 2.0 * rs * dz * f / (376.73431 * 2.0 * z0);
+  // The surface resistance already carries the finite thickness of the
+  // conductor (its factor F(2t/delta)); applying F here again would count it
+  // twice.
+  alpha_c = 2.0 * rs * dz / (376.73431 * 2.0 * z0);
 }
 
 void GCPWSubstrate::analyze_gcpw(std::int32_t mode, double s, double g, ResultTable& reference,
