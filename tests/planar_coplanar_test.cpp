@@ -194,6 +194,31 @@ TEST(PlanarCoplanar, BackedLineLossTakesTheThicknessOnceFromTheSurfaceResistance
   EXPECT_EQ(alpha_c, 0.0);
 }
 
+// A perfect conductor (resistivity 0) has no surface resistance and no skin
+// depth, and no conductor loss, as on microstrip and stripline.
+TEST(PlanarCoplanar, PerfectConductorHasNoConductorLoss) {
+  const double h = 635e-6, sw = 100e-6, g = 60e-6;
+  const std::vector<double> perfect = {0.0, 3e-6, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  CPWSubstrate cpw({h, 9.8, 1e-3, 0.0, 0.0, 0.0, 0.0, 0.0}, perfect);
+  GCPWSubstrate gcpw({h, 9.8, 1e-3, 0.0, 0.0, 0.0, 0.0}, perfect);
+  const std::uint32_t request[3] = {0, 0, 0};
+  for (Substrate* s : {static_cast<Substrate*>(&cpw), static_cast<Substrate*>(&gcpw)}) {
+    ResultTable reference = tables(), result = tables();
+    s->prepareAndEvaluateStatic(0, 0, request, {sw, g, 0.0}, reference, result);
+    s->evaluateAtFrequency(1e10, 0, 0, request, {sw, g, 0.0}, reference, result);
+    EXPECT_EQ(s->surface_resistance, 0.0);
+    EXPECT_EQ(result[4][0], 0.0) << "type " << s->type();
+    EXPECT_GT(result[5][0], 0.0) << "type " << s->type();
+    EXPECT_EQ(result[3][0], result[5][0]) << "type " << s->type();
+  }
+  double alpha_c = -1.0;
+  cpw.coplanar_conductor_loss(sw, g, 3e-6, alpha_c, 1e10, 0.0, 0.0, 9.8, h);
+  EXPECT_EQ(alpha_c, 0.0);
+  alpha_c = -1.0;
+  gcpw.gcpw_conductor_loss(sw, g, h, 20.0 * h, 3e-6, 50.0, 0.0, 0.0, alpha_c);
+  EXPECT_EQ(alpha_c, 0.0);
+}
+
 // A coplanar medium that answers another type code.
 class Mislabelled : public CPWSubstrate {
  public:

@@ -138,7 +138,8 @@ void CPWSubstrate::coplanar_conductor_loss(double s, double g, double t, double&
                                            double f, double rs, double delta, double er,
                                            double h) {
   alpha_c = 0.0;
-  if (t == 0.0) return;
+  // A perfect conductor (no surface resistance) has no loss.
+  if (t == 0.0 || rs == 0.0) return;
   double e = 0.0;
   double z0 = 0.0;
   coplanar_quasi_static(0.0, g, s, h, 40.0 * h, 40.0 * h, er, e, z0);
@@ -299,7 +300,8 @@ void GCPWSubstrate::gcpw_quasi_static(double s, double g, double t, double h, do
 void GCPWSubstrate::gcpw_conductor_loss(double s, double g, double h, double hu, double t,
                                         double z0, double delta, double rs, double& alpha_c) {
   alpha_c = 0.0;
-  if (t == 0.0) return;
+  // A perfect conductor (no surface resistance) has no loss.
+  if (t == 0.0 || rs == 0.0) return;
   const double step = delta / 10.0;
   double e = 0.0;
   double z1 = 0.0;
