@@ -201,6 +201,33 @@ TEST(PlanarMicrostrip, FerritePermeability) {
   EXPECT_DOUBLE_EQ(z0, 50.0 * std::sqrt(mu_eff));
 }
 
+// Magnetisation is at most the saturation magnetisation: a partly magnetised
+// ferrite without one is refused, not computed as 0/0.
+TEST(PlanarMicrostrip, PartlyMagnetisedFerriteNeedsASaturation) {
+  const std::string text =
+      "Saturation magnetization must be greater than 0 for a partly magnetized ferrite "
+      "(magnetization > 0)";
+  MSSubstrate s = alumina();
+  double z0 = 50.0, mu_eff = 0.0, alpha_m = 0.0;
+  EXPECT_EQ(error_of([&] {
+              s.ferritePermeability(1e10, 9.8, 1.0, 41.0, 0.0, 0.0, 100.0, 0.01, 6.5, z0, mu_eff,
+                                    alpha_m);
+            }),
+            text);
+  const double h = 0.635e-3;
+  MSSubstrate ferrite({h, 9.8, 0.0, 0.0, 0.0, 100.0, 0.01}, no_conductor());
+  ferrite.frequency = 1e10;
+  ResultTable reference = tables(), result = tables();
+  ferrite.analyze_microstrip(0, h, reference, result);
+  EXPECT_EQ(error_of([&] { ferrite.analyze_microstrip(1, h, reference, result); }), text);
+  double e_s = 0.0, e_f = 0.0, mu = 0.0, alpha = 0.0;
+  EXPECT_EQ(error_of([&] {
+              s.microstrip_analysis(1e10, h, h, 0.0, 0.0, 9.8, 0.0, 0.0, 100.0, 0.01, 0.0, e_s,
+                                    e_f, z0, mu, alpha);
+            }),
+            text);
+}
+
 TEST(PlanarMicrostrip, OpenEndAgainstHammerstad) {
   MSSubstrate s = alumina();
   const double h = 1e-3;

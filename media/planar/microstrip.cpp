@@ -234,6 +234,11 @@ void Substrate::ferritePermeability(double f, double er, double u, double hn, do
   const bool partly = m > 0.0;
   const bool demagnetised = ms > 0.0;
   if (!partly && !demagnetised) return;
+  // The magnetisation is a part of the saturation magnetisation.
+  if (partly && !demagnetised)
+    throw std::domain_error(
+        "Saturation magnetization must be greater than 0 for a partly magnetized ferrite "
+        "(magnetization > 0)");
 
   double mu = 1.0;
   if (fm > 2.8 * ms) {
