@@ -258,15 +258,24 @@ TEST(PlanarStripline, OffsetStriplineTableAnalysis) {
             "Conductor location exceeds model limit [bl <= b-t]");
 }
 
-TEST(PlanarStripline, TaperOnOffsetStriplineHasNoSpacing) {
-  OSLSubstrate o({2e-3, 2.2, 0.0, 0.5e-3}, no_conductor());
+// A section of a tapered offset stripline is a stripline of the medium's
+// ground-plane spacing, thick strips included.
+TEST(PlanarStripline, TaperOnOffsetStriplineUsesTheMediumSpacing) {
+  const double b = 2e-3, t = 1e-5, er = 2.2, f = 1e9;
+  OSLSubstrate o({b, er, 0.0, 0.5e-3}, no_conductor());
   double width = 0.0, z0 = 0.0;
   std::complex<double> gamma;
-  EXPECT_EQ(error_of([&] {
-              o.taper_section(1e9, 1, 4, 1, 1e-3, 2e-3, 2e-3, 0.0, 1e-5, 2.2, 0.0, 0.0, 0.0,
-                              0.0, 0.0, 0.0, 0.0, width, z0, gamma);
-            }),
-            "STRIPLINE conductor width exceeds model limits");
+  o.taper_section(f, 1, 4, 1, 1e-3, 2e-3, b, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                  width, z0, gamma);
+  EXPECT_NEAR(width, 1.125e-3, 1e-15);
+  const double expected = wheeler_thick_stripline(1.125e-3, b, t, er);
+  EXPECT_NEAR(z0, expected, 1e-9 * expected);
+  EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(er) / c0, 1e-12 * gamma.imag());
+  // Impedance kinds synthesise a width of that spacing.
+  o.taper_section(f, 2, 2, 1, 0.0, 0.0, b, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, 40.0, 60.0,
+                  width, z0, gamma);
+  EXPECT_DOUBLE_EQ(z0, 45.0);
+  EXPECT_NEAR(wheeler_thick_stripline(width, b, t, er), 45.0, 0.005 * 45.0);
 }
 
 }  // namespace

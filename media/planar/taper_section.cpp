@@ -32,8 +32,9 @@ void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_
   if (kind == 1 || kind == 3) width = section_mean(kind == 3, n, i, w_start, w_end);
 
   const bool microstrip = s.type() == 1;
-  // Only a centred stripline knows its ground-plane spacing here.
-  const double b = s.type() == 2 ? h : 0.0;
+  // The ground-plane spacing: the given height for a stripline, the medium's
+  // own for an offset stripline; the other media have none.
+  const double b = s.type() == 2 ? h : s.type() == 3 ? s.h() : 0.0;
   double e_static = 0.0;
   double e_f = 0.0;
   double mu_eff = 0.0;
