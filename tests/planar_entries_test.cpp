@@ -82,6 +82,22 @@ TEST(PlanarEntries, RestoringEntryPutsTheFrequencyBackAndSetsTheSwitch) {
   EXPECT_EQ(s.frequency, 3e9);
 }
 
+TEST(PlanarEntries, RestoringEntryPutsTheFrequencyBackWhenTheEvaluationFails) {
+  const double b = 2e-3;
+  SLSubstrate s({b, 2.2, 1e-3}, copper_layer(5e-6));
+  const std::uint32_t request[3] = {0, 0, 0};
+  ResultTable reference = tables(), result = tables();
+  s.prepareAndEvaluateStatic(0, 0, request, {1.5e-3, 0.0, 0.0}, reference, result);
+  s.frequency = 3e9;
+  // A strip narrower than it is thick.
+  EXPECT_EQ(error_of([&] {
+              s.evaluateAtFrequencyRestoring(1e10, 0, 0, request, {1e-6, 0.0, 0.0}, reference,
+                                             result);
+            }),
+            "Conductor thickness exceeds model limit [T < 0.5H, T/B <= 0.9, T<w]");
+  EXPECT_EQ(s.frequency, 3e9);
+}
+
 TEST(PlanarEntries, CoplanarEntriesPassTheSlotWidthAndFillPerLengthValues) {
   const double h = 635e-6, sw = 100e-6, g = 60e-6;
   CPWSubstrate s({h, 9.8, 1e-3, 0.0, 0.0, 0.0, 0.0, 0.0}, copper_layer(3e-6));

@@ -45,7 +45,12 @@ bool Substrate::evaluateAtFrequencyRestoring(double f, std::int32_t job, std::in
                                              const std::uint32_t* request,
                                              const std::vector<double>& inputs,
                                              ResultTable& reference, ResultTable& result) {
-  const double saved_frequency = frequency;
+  // The medium's frequency comes back on every exit, a refusal included.
+  struct RestoreFrequency {
+    double& field;
+    const double saved;
+    ~RestoreFrequency() { field = saved; }
+  } restore{frequency, frequency};
   update_conductor_loss(f);
   if (job == single_line) {
     if (is_coplanar(type())) reference[6][0] = inputs[1];
@@ -53,7 +58,6 @@ bool Substrate::evaluateAtFrequencyRestoring(double f, std::int32_t job, std::in
     evaluateLine(0, static_cast<std::int32_t>(request[2]), spare, 1, inputs[0], reference,
                  result);
   }
-  frequency = saved_frequency;
   return true;
 }
 
