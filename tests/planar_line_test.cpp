@@ -151,11 +151,11 @@ TEST(PlanarLine, OffsetStripNearTheCentreUsesTheFullSpacing) {
   EXPECT_LT(std::sqrt(l / c), z);
   EXPECT_GT(std::sqrt(l / c), 0.0);
 
-  // A wide strip close to one ground plane drives the correction negative.
+  // A wide strip close to one ground plane, which would drive the correction
+  // negative, lies outside the correction's width range.
   OSLSubstrate limit({1.0, 1.0, 0.0, 0.2}, no_conductor());
   EXPECT_EQ(error_of([&] { limit.lineQuantities(5.0, 0.2, 0.0, 1.0, 1.0, 1.0, 0.0, l, g, c); }),
-            "The model limits have been reached. Please use the Torvel Fieldsolver in this case "
-            "to build the TRL model.");
+            "Conductor width exceeds offset-stripline model limit [W/b <= 0.5]");
 }
 
 TEST(PlanarLine, BlendWeightEdges) {

@@ -258,6 +258,43 @@ TEST(PlanarStripline, OffsetStriplineTableAnalysis) {
             "Conductor location exceeds model limit [bl <= b-t]");
 }
 
+// The offset correction over-subtracts for wide strips. Against a 2-D field
+// solution (b = 1.6 mm, er 4.4, t = 17 um): within 1 % at W/b = 0.5, while a
+// strip 0.2 mm above a ground plane would read 13.10 ohm at W/b = 1 (field:
+// 15.62 ohm) and 2.04 ohm at W/b = 2 (field: 8.69 ohm).
+TEST(PlanarStripline, OffsetCorrectionKeepsToItsWidthRange) {
+  const double b = 1.6e-3, t = 17e-6, er = 4.4;
+  struct Case {
+    double location;
+    double field;  // ohm, finite-volume Laplace solution, extrapolated in the mesh
+  };
+  const Case cases[] = {{0.2e-3, 26.171}, {0.32e-3, 34.540}, {0.48e-3, 41.619}, {0.72e-3, 46.271}};
+  for (const Case& c : cases) {
+    OSLSubstrate o({b, er, 0.0, c.location}, no_conductor());
+    o.conductor_thickness = t;
+    ResultTable reference = tables(), result = tables();
+    o.analyze_offset_stripline(0, 0.5 * b, reference, result);
+    EXPECT_NEAR(result[0][0], c.field, 0.01 * c.field) << "bl = " << c.location;
+  }
+  const std::string range = "Conductor width exceeds offset-stripline model limit [W/b <= 0.5]";
+  OSLSubstrate o({b, er, 0.0, 0.2e-3}, no_conductor());
+  o.conductor_thickness = t;
+  ResultTable reference = tables(), result = tables();
+  for (double u : {0.5000001, 1.0, 2.0}) {
+    EXPECT_EQ(error_of([&] { o.analyze_offset_stripline(0, u * b, reference, result); }), range)
+        << "W/b = " << u;
+  }
+  double l = 0.0, g = 0.0, c = 0.0;
+  EXPECT_EQ(error_of([&] { o.lineQuantities(b, 0.2e-3, t, b, er, er, 0.0, l, g, c); }), range);
+  // A centred strip takes no correction and keeps every width.
+  OSLSubstrate centred({b, er, 0.0, (b - t) / 2.0}, no_conductor());
+  centred.conductor_thickness = t;
+  EXPECT_EQ(error_of([&] { centred.analyze_offset_stripline(0, 2.0 * b, reference, result); }),
+            "no error");
+  EXPECT_NEAR(result[0][0], wheeler_thick_stripline(2.0 * b, b, t, er),
+              1e-9 * result[0][0]);
+}
+
 // A section of a tapered offset stripline is a stripline of the medium's
 // ground-plane spacing, thick strips included.
 TEST(PlanarStripline, TaperOnOffsetStriplineUsesTheMediumSpacing) {

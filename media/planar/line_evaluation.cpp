@@ -29,6 +29,7 @@ void Substrate::lineQuantities(double w, double h, double t, double hu, double e
       if (std::fabs(b - 2.0 * s_small - t) / (b + planar_guard) <= 1e-4) {
         stripline_z0(w, b, t, v, z);
       } else {
+        check_offset_correction_width(w, b);
         double z1 = 0.0;
         double z2 = 0.0;
         stripline_z0(w, 2.0 * s_large + t, t, v, z1);

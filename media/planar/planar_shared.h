@@ -34,6 +34,9 @@ double shared_open_end_length(double w, double h, double er, double e);
 void shared_stripline_z0(Substrate& s, double w, double b, double t, double er, double& z0,
                          bool check);
 void shared_stripline_conductor_loss(double w, double b, double t, double er, double& factor);
+// The offset-stripline correction holds for strips up to half the
+// ground-plane spacing wide; wider ones are refused.
+void check_offset_correction_width(double w, double b);
 void shared_stripline_width(double z0, double b, double t, double er, double& w);
 double shared_stripline_open_end_length(double w, double b, double er);
 void shared_stripline_analysis(Substrate& s, double f, double w, double b, double t,

@@ -81,6 +81,13 @@ void shared_stripline_conductor_loss(double w, double b, double t, double er, do
   factor = std::sqrt(er) * m * a / (free_space_impedance * b * bb);
 }
 
+void check_offset_correction_width(double w, double b) {
+  // Beyond it the correction over-subtracts: -16 % at W/b = 1 a fifth of the
+  // spacing from a ground plane.
+  if (w / b > 0.5)
+    throw std::domain_error("Conductor width exceeds offset-stripline model limit [W/b <= 0.5]");
+}
+
 void shared_stripline_width(double z0, double b, double t, double er, double& w) {
   const double x = t / b;
   const double s = std::sqrt(er) * z0 / thirty_pi;
@@ -279,6 +286,7 @@ void OSLSubstrate::analyze_offset_stripline(std::int32_t mode, double w,
       stripline_z0(w, b, t, eps, z0);
       stripline_conductor_loss(w, b, t, eps, factor);
     } else {
+      check_offset_correction_width(w, b);
       const double b1 = 2.0 * s_large + t;
       const double b2 = 2.0 * s_small + t;
       double z1 = 0.0;
