@@ -62,6 +62,22 @@ TEST(PlanarCoplanar, QuasiStaticMatchesTheConformalMap) {
   EXPECT_LT(e_t, e_at);
 }
 
+// Wide lines on a thin substrate: the hyperbolic sines of the substrate
+// modulus overflow, their ratio does not.
+TEST(PlanarCoplanar, QuasiStaticOfAWideLineOnAThinSubstrate) {
+  CPWSubstrate s = cpw(1e-6, 9.8);
+  const double h = 1e-6, sw = 1e-3, g = 1e-5, hu = 1e4 * h, er = 9.8;
+  double e = 0.0, z0 = 0.0;
+  s.coplanar_quasi_static(0.0, g, sw, h, hu, 20.0 * h, er, e, z0);
+  const long double a = pi * sw / (4.0 * h), b = pi * (sw + 2.0 * g) / (4.0 * h);
+  const double k1 = static_cast<double>(std::sinh(a) / std::sinh(b));
+  const double k0 = sw / (sw + 2.0 * g);
+  const double ku = kr(std::tanh(pi * sw / (4.0 * hu)) / std::tanh(pi * (sw + 2.0 * g) / (4.0 * hu)));
+  const double e_ref = 1.0 + (er - 1.0) * kr(k1) / (ku + kr(k0));
+  EXPECT_NEAR(e, e_ref, 1e-5 * e_ref);
+  EXPECT_NEAR(z0, 60.0 * pi / ((ku + kr(k0)) * std::sqrt(e_ref)), 1e-5 * z0);
+}
+
 TEST(PlanarCoplanar, DispersionAndRadiation) {
   CPWSubstrate s = cpw(635e-6, 9.8);
   const double sw = 100e-6, g = 60e-6, h = 635e-6, er = 9.8;
@@ -124,6 +140,19 @@ TEST(PlanarCoplanar, ConductorLossAgainstGhione) {
       ((pi + std::log(8.0 * pi * a * (1.0 - k) / (t * (1.0 + k)))) / a +
        (pi + std::log(8.0 * pi * b * (1.0 - k) / (t * (1.0 + k)))) / b);
   EXPECT_NEAR(alpha_c, ghione, 0.15 * ghione);
+}
+
+// A conductor very many skin depths thick: its surface impedance no longer
+// depends on the thickness, and neither does the loss much.
+TEST(PlanarCoplanar, ConductorLossOfAVeryThickConductor) {
+  CPWSubstrate s = cpw(635e-6, 9.8);
+  const double sw = 100e-6, g = 60e-6, h = 635e-6, rho = 1.72e-8, f = 1e10;
+  const double delta = std::sqrt(rho / (pi * f * 4e-7 * pi)), rs = rho / delta;
+  double thick = 0.0, thicker = 0.0;
+  s.coplanar_conductor_loss(sw, g, 300.0 * delta, thick, f, rs, delta, 9.8, h);
+  s.coplanar_conductor_loss(sw, g, 1e4 * delta, thicker, f, rs, delta, 9.8, h);
+  EXPECT_GT(thicker, 0.9 * thick);
+  EXPECT_LE(thicker, thick);
 }
 
 TEST(PlanarCoplanar, BackedLineMatchesTheConformalMap) {

@@ -31,6 +31,13 @@ const double stop_y[] = {9.19,   9.25,   9.45,   11.76,  33.97,  61.9,   81.32, 
 const int stop_points = static_cast<int>(std::size(stop_x));
 static_assert(std::size(stop_x) == 41 && std::size(stop_y) == 41, "stopping-distance table");
 
+// sinh(a)/sinh(b) for 0 < a <= b; for large arguments as exp(a - b) times
+// the remaining factors, which stay finite where each sinh overflows.
+double sinh_ratio(double a, double b) {
+  if (b < 700.0) return std::sinh(a) / std::sinh(b);
+  return std::exp(a - b) * std::expm1(-2.0 * a) / std::expm1(-2.0 * b);
+}
+
 }  // namespace
 
 void shared_coplanar_quasi_static(Substrate& s, double t, double g, double sw, double h,
@@ -41,7 +48,7 @@ void shared_coplanar_quasi_static(Substrate& s, double t, double g, double sw, d
   const double ku = kr(s, std::tanh(q * sw / hu) / std::tanh(q * (sw + 2.0 * g) / hu));
   const double kl =
       kr(s, std::tanh(q * sw / (h + hl)) / std::tanh(q * (sw + 2.0 * g) / (h + hl)));
-  const double k1 = kr(s, std::sinh(q * sw / h) / std::sinh(q * (sw + 2.0 * g) / h));
+  const double k1 = kr(s, sinh_ratio(q * sw / h, q * (sw + 2.0 * g) / h));
   const double ka = hl < 10.0 * h ? kl + ku : ku + big_k0;
   const double e0 = 1.0 + (er - 1.0) * k1 / ka;
   const double c = 0.5 * (0.8 - (k0 - 0.4) * (k0 - 0.4));
@@ -160,7 +167,9 @@ void CPWSubstrate::coplanar_conductor_loss(double s, double g, double t, double&
   const complex eta = std::sqrt(mu0 / (eps0 - j * sigma / omega));
   const complex zm = -j * eta;
   const complex x = (omega / planar_c0) * n * t;
-  const complex zs = zm * std::cos(x) / std::sin(x) + zm / std::sin(x);
+  // zm (cos x + 1)/sin x, written as zm cot(x/2): the complex tangent stays
+  // finite for a conductor of very many skin depths, where cos and sin overflow.
+  const complex zs = zm / std::tan(x / 2.0);
 
   const double kk = elliptic_k(k);
   const double ratio = (b - a) / (stop * (b + a));

@@ -62,8 +62,9 @@ inline double agm(double a, double b) {
 // K(k) = pi/(2 agm(1, k')), K(k') = pi/(2 agm(1, k)).
 inline double k_over_kprime(double k, double kp) { return agm(1.0, k) / agm(1.0, kp); }
 
-// K(k)/K(k').
-inline double kr(double k) { return agm_k(k) / agm_k(complement(k)); }
+// K(k)/K(k'), the complement taken as sqrt((1 - k)(1 + k)).
+inline double kr(double k) { return k_over_kprime(k, std::sqrt((1.0 - k) * (1.0 + k))); }
+
 
 }  // namespace planar
 }  // namespace wavepath_test
