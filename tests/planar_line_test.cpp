@@ -214,6 +214,10 @@ TEST(PlanarLine, ClosingStepResistanceSwitch) {
   s.surface_resistance = 0.02;
   s.frequency = 1e9;
   ResultTable reference = tables(), result = tables();
+  // Per-length values of a 50 ohm air line, as a static run would leave them:
+  // without any, a lossless line has no defined blend weight.
+  result[6][1] = 50.0 / c0;
+  result[6][3] = 1.0 / (50.0 * c0);
   // Mode 1 with a zero width reaches the closing step without a width check.
   result[6][6] = 1.0;
   s.analyze_stripline(1, 0.0, reference, result);

@@ -193,6 +193,7 @@ void CPWSubstrate::analyze_cpw(std::int32_t mode, double s, double g, ResultTabl
   if (cover <= 1e-10) cover = 20.0 * hs;
   double below = hl();
   if (below <= 1e-10) below = 20.0 * hs;
+  if (eps < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
   if (eps <= 1.0001) eps = 1.001;
   const double rs = surface_resistance;
   const double t = conductor_thickness;
@@ -208,10 +209,8 @@ void CPWSubstrate::analyze_cpw(std::int32_t mode, double s, double g, ResultTabl
     double e = 0.0;
     double z0 = 0.0;
     coplanar_quasi_static(t, g, s, hs, cover, below, eps, e, z0);
-    reference[2][0] = e;
-    result[2][0] = e;
-    reference[0][0] = z0;
-    result[0][0] = z0;
+    store_static(reference, result, 2, e, eps_eff_name);
+    store_static(reference, result, 0, z0, z0_name);
   } else if (mode == 1) {
     double e = reference[2][0];
     double z0 = reference[0][0];
@@ -221,13 +220,13 @@ void CPWSubstrate::analyze_cpw(std::int32_t mode, double s, double g, ResultTabl
     coplanar_dispersion(g, s, hs, t, eps, f, e, z0, alpha_r);
     double alpha_c = 0.0;
     coplanar_conductor_loss(s, g, t, alpha_c, f, rs, delta, eps, hs);
-    result[2][0] = e;
-    result[0][0] = z0;
-    result[4][0] = alpha_c;
+    store_result(result[2][0], e, eps_eff_name);
+    store_result(result[0][0], z0, z0_name);
+    store_result(result[4][0], alpha_c, conductor_loss_name);
     double alpha_d = 0.0;
     coplanar_dielectric_loss(eps, e, loss_tangent, f, alpha_d);
-    result[5][0] = alpha_d;
-    result[3][0] = alpha_d + alpha_c;
+    store_result(result[5][0], alpha_d, dielectric_loss_name);
+    store_result(result[3][0], alpha_d + alpha_c, total_loss_name);
   }
 }
 
@@ -335,10 +334,18 @@ void GCPWSubstrate::analyze_gcpw(std::int32_t mode, double s, double g, ResultTa
   (void)magnetization();
   (void)magnetic_loss_tangent();
   if (cover <= 1e-10) cover = 20.0 * hs;
+  if (eps < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
   if (eps <= 1.0001) eps = 1.001;
   const double rs = surface_resistance;
   const double t = conductor_thickness;
   const double delta = skin_depth;
+  // The strip widened by its thickness (widest in air) must leave slots.
+  double s_air = 0.0, g_air = 0.0, s_cover = 0.0, g_cover = 0.0;
+  gcpw_effective_widths(s, g, t, hs, cover, 1.0, s_air, g_air, s_cover, g_cover);
+  if (!(g_air > 0.0 && g_cover > 0.0))
+    throw std::domain_error(
+        "Conductor thickness exceeds model limit: the strip widened by its thickness closes the "
+        "slots");
 
   for (int v = 3; v <= 5; ++v) {
     result[v][0] = 0.0;
@@ -350,10 +357,8 @@ void GCPWSubstrate::analyze_gcpw(std::int32_t mode, double s, double g, ResultTa
     double e = 0.0;
     double z0 = 0.0;
     gcpw_quasi_static(s, g, t, hs, cover, eps, e, z0);
-    reference[2][0] = e;
-    result[2][0] = e;
-    reference[0][0] = z0;
-    result[0][0] = z0;
+    store_static(reference, result, 2, e, eps_eff_name);
+    store_static(reference, result, 0, z0, z0_name);
   } else if (mode == 1) {
     const double es = reference[2][0];
     const double z0s = reference[0][0];
@@ -361,12 +366,12 @@ void GCPWSubstrate::analyze_gcpw(std::int32_t mode, double s, double g, ResultTa
     const double f = frequency;
     double alpha_c = 0.0;
     gcpw_conductor_loss(s, g, hs, cover, t, z0s, delta, rs, alpha_c);
-    result[0][0] = z0s;
-    result[4][0] = alpha_c;
+    store_result(result[0][0], z0s, z0_name);
+    store_result(result[4][0], alpha_c, conductor_loss_name);
     double alpha_d = 0.0;
     coplanar_dielectric_loss(eps, es, loss_tangent, f, alpha_d);
-    result[5][0] = alpha_d;
-    result[3][0] = alpha_d + alpha_c;
+    store_result(result[5][0], alpha_d, dielectric_loss_name);
+    store_result(result[3][0], alpha_d + alpha_c, total_loss_name);
   }
 }
 

@@ -113,7 +113,7 @@ void close_quasi_tem_analysis(Substrate& s, std::int32_t mode, double w, ResultT
     if (w == 0.0) throw std::domain_error("Conductor width needs to be > 0");
     r = rs / w;
   }
-  result[6][0] = r;
+  store_result(result[6][0], r, "resistance per length");
   // The static run has just stored L, G/omega and C; a frequency run reads
   // them back; an unknown mode evaluated no line at all.
   const bool evaluated = mode == 0 || mode == 1;
@@ -122,7 +122,7 @@ void close_quasi_tem_analysis(Substrate& s, std::int32_t mode, double w, ResultT
   const double c = evaluated ? result[6][3] : 0.0;
   double weight = 0.0;
   s.propagationLoss(s.frequency, r, l, g, c, weight);
-  result[6][4] = weight;
+  store_result(result[6][4], weight, "blend weight");
   result[6][5] = 0.0;
 }
 

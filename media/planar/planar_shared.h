@@ -52,6 +52,41 @@ void shared_coplanar_dispersion(Substrate& s, double g, double sw, double h, dou
 void shared_coplanar_dielectric_loss(double er, double e, double tand, double f,
                                      double& alpha_d);
 
+// Refusals of values the closed-form lines cannot use (std::domain_error
+// naming the value). The evaluation entries check before they change the
+// conductor state or write a table.
+void check_frequency(double f);
+void check_conductor_values(const Substrate& s);
+// The medium's values and the inputs of a single-line evaluation of a
+// microstrip, stripline or coplanar medium; other media are left alone.
+void check_closed_form_line(Substrate& s, const std::vector<double>& inputs, bool reads_switch);
+void check_microstrip_values(double h, double er, double tand, double hu, double ms, double m,
+                             double tanm);
+void check_stripline_values(double b, double er, double tand);
+// Finite, and at least 1 ("Dielectric constant must be greater or equal to 1").
+void require_dielectric_constant(double er);
+// The arguments of the synthesis and tapered-section entries.
+void check_microstrip_arguments(double f, double h, double hu, double t, double er, double tand,
+                                double ms, double m, double tanm, double rs);
+void check_stripline_arguments(double f, double b, double t, double er, double tand, double rs);
+
+// Stores a figure of an analysis into a table; one the forms could not
+// compute (not finite) is refused instead.
+void store_result(double& slot, double value, const char* what);
+// Element 0 of vector v of both tables, as the static evaluations store it.
+void store_static(ResultTable& reference, ResultTable& result, int v, double value,
+                  const char* what);
+// L, G/omega and C into the result table's auxiliary vector.
+void store_per_length(ResultTable& result, double l, double g, double c);
+
+// Names of the stored figures.
+inline constexpr const char* z0_name = "characteristic impedance";
+inline constexpr const char* eps_eff_name = "effective permittivity";
+inline constexpr const char* total_loss_name = "total attenuation";
+inline constexpr const char* conductor_loss_name = "conductor attenuation";
+inline constexpr const char* dielectric_loss_name = "dielectric attenuation";
+inline constexpr const char* loss_factor_name = "conductor-loss factor";
+
 // One section of a tapered line.
 void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_t n,
                           std::int32_t i, double w_start, double w_end, double h, double hu,
