@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -152,6 +153,100 @@ TEST(PlanarMicrostrip, DispersionLimitsAndRange) {
   EXPECT_EQ(error_of([&] { s.dispersive_eps_eff(1e9, u, h, 128.0, 60.0, e_f); }), "no error");
   EXPECT_EQ(error_of([&] { s.dispersive_eps_eff(1e9, u, h, 129.0, 60.0, e_f); }),
             "Dielectric constant out of range: [1 <= er <= 128]");
+}
+
+// Kirschning and Jansen (1982): e(f) = er - (er - e0)/(1 + P(fn)), fn = f h in GHz mm.
+double kj_eps_eff(double fn, double u, double er, double e0) {
+  const double p1 = 0.27488 + (0.6315 + 0.525 / std::pow(1.0 + 0.0157 * fn, 20)) * u -
+                    0.065683 * std::exp(-8.7513 * u);
+  const double p2 = 0.33622 * (1.0 - std::exp(-0.03442 * er));
+  const double p3 = 0.0363 * std::exp(-4.6 * u) * (1.0 - std::exp(-std::pow(fn / 38.7, 4.97)));
+  const double p4 = 1.0 + 2.751 * (1.0 - std::exp(-std::pow(er / 15.916, 8)));
+  const double p = p1 * p2 * std::pow((0.1844 + p3 * p4) * fn, 1.5763);
+  return er - (er - e0) / (1.0 + p);
+}
+
+// Jansen and Kirschning (1983): Z0(f) = Z0(0) (R13/R14)^R17.
+double kj_z0(double fn, double u, double er, double z0, double e0, double ef) {
+  const double r1 = 0.03891 * std::pow(er, 1.4), r2 = 0.267 * std::pow(u, 7.0);
+  const double r3 = 4.766 * std::exp(-3.228 * std::pow(u, 0.641));
+  const double r4 = 0.016 + std::pow(0.0514 * er, 4.524), r5 = std::pow(fn / 28.843, 12.0);
+  const double r6 = 22.2 * std::pow(u, 1.92);
+  const double r7 = 1.206 - 0.3144 * std::exp(-r1) * (1.0 - std::exp(-r2));
+  const double r8 = 1.0 + 1.275 * (1.0 - std::exp(-0.004625 * r3 * std::pow(er, 1.674) *
+                                                   std::pow(fn / 18.365, 2.745)));
+  const double q = std::pow(er - 1.0, 6.0);
+  const double r9 = 5.086 * r4 * r5 / (0.3838 + 0.386 * r4) * std::exp(-r6) / (1.0 + 1.2992 * r5) *
+                    q / (1.0 + 10.0 * q);
+  const double r10 = 0.00044 * std::pow(er, 2.136) + 0.0184;
+  const double r11 = std::pow(fn / 19.47, 6.0) / (1.0 + 0.0962 * std::pow(fn / 19.47, 6.0));
+  const double r12 = 1.0 / (1.0 + 0.00245 * u * u);
+  const double r13 = 0.9408 * std::pow(ef, r8) - 0.9603;
+  const double r14 = (0.9408 - r9) * std::pow(e0, r8) - 0.9603;
+  const double r15 = 0.707 * r10 * std::pow(fn / 12.3, 1.097);
+  const double r16 = 1.0 + 0.0503 * er * er * r11 * (1.0 - std::exp(-std::pow(u / 15.0, 6.0)));
+  const double r17 =
+      r7 * (1.0 - 1.1241 * r12 / r16 * std::exp(-0.026 * std::pow(fn, 1.15656) - r15));
+  return z0 * std::pow(r13 / r14, r17);
+}
+
+TEST(PlanarMicrostrip, KirschningJansenDispersionOnAGrid) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3;
+  for (double er : {2.2, 4.4, 9.8, 20.0}) {
+    for (double u : {0.1, 0.5, 1.0, 3.0, 8.0}) {
+      double dur = 0.0, e0 = 0.0, z0 = 0.0;
+      s.static_line(u, 41.0, er, 0.0, dur, e0, z0);
+      for (double f : {1e9, 1e10, 2.5e10, 4e10}) {
+        const double fn = f * h * 1e-6;
+        double ef = 0.0, zf = 0.0;
+        s.dispersive_eps_eff(f, u, h, er, e0, ef);
+        s.dispersive_z0(f, u, h, z0, er, e0, ef, zf);
+        const double ef_ref = kj_eps_eff(fn, u, er, e0);
+        EXPECT_NEAR(ef, ef_ref, 1e-9 * ef_ref) << "er " << er << ", u " << u << ", f " << f;
+        const double zf_ref = kj_z0(fn, u, er, z0, e0, ef_ref);
+        EXPECT_NEAR(zf, zf_ref, 1e-8 * zf_ref) << "er " << er << ", u " << u << ", f " << f;
+      }
+    }
+  }
+}
+
+// Kobayashi (1988): e(f) = er - (er - e0)/(1 + (f/f50)^m), m = m0 mc (at most
+// 2.32), m0 = 1 + 1/(1 + sqrt(W/h)) + 0.32 (1/(1 + sqrt(W/h)))^3,
+// mc = 1 + 1.4/(1 + W/h) (0.15 - 0.235 exp(-0.45 f/f50)) for W/h <= 0.7, else 1.
+double kobayashi_eps_eff(double f, double u, double h, double er, double e0) {
+  const double f_tm0 = c0 / (2.0 * pi * h * std::sqrt(er - e0)) *
+                       std::atan(er * std::sqrt((e0 - 1.0) / (er - e0)));
+  const double f50 = f_tm0 / (0.75 + (0.75 - 0.332 / std::pow(er, 1.73)) * u);
+  const double g = 1.0 / (1.0 + std::sqrt(u));
+  const double m0 = 1.0 + g + 0.32 * g * g * g;
+  const double mc =
+      u <= 0.7 ? 1.0 + 1.4 / (1.0 + u) * (0.15 - 0.235 * std::exp(-0.45 * f / f50)) : 1.0;
+  const double m = std::min(m0 * mc, 2.32);
+  return er - (er - e0) / (1.0 + std::pow(f / f50, m));
+}
+
+TEST(PlanarMicrostrip, KobayashiDispersionAboveEr20) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3;
+  for (double er : {25.0, 80.0}) {
+    for (double u : {0.2, 0.5, 1.0, 4.0}) {
+      double dur = 0.0, e0 = 0.0, z0 = 0.0;
+      s.static_line(u, 41.0, er, 0.0, dur, e0, z0);
+      // Away from f50, where (f/f50)^m depends on m.
+      for (double f : {2e9, 1e10, 3e10}) {
+        double ef = 0.0;
+        s.dispersive_eps_eff(f, u, h, er, e0, ef);
+        const double ref = kobayashi_eps_eff(f, u, h, er, e0);
+        EXPECT_NEAR(ef, ref, 1e-9 * ref) << "er " << er << ", u " << u << ", f " << f;
+      }
+    }
+  }
+  // A narrow strip far above f50, where m0 mc exceeds 2.32 and is held there.
+  double dur = 0.0, e0 = 0.0, z0 = 0.0, ef = 0.0;
+  s.static_line(0.05, 41.0, 25.0, 0.0, dur, e0, z0);
+  s.dispersive_eps_eff(3e11, 0.05, h, 25.0, e0, ef);
+  EXPECT_NEAR(ef, kobayashi_eps_eff(3e11, 0.05, h, 25.0, e0), 1e-9 * ef);
 }
 
 TEST(PlanarMicrostrip, LossesAgainstPublishedForms) {
