@@ -17,6 +17,43 @@ CPWSubstrate cpw(double h, double er, double tand = 0.0, double hu = 0.0, double
   return CPWSubstrate({h, er, tand, hu, hl, 0.0, 0.0, 0.0}, no_conductor());
 }
 
+// The coplanar line by conformal mapping (Ghione): the filling factor of the
+// substrate, the shields as their own moduli, and the strip thickness as the
+// parallel-plate capacitance of the slot walls, t/g.
+void cpw_quasi_static(double t, double g, double sw, double h, double hu, double hl, double er,
+                      double& e, double& z0) {
+  const double k0 = sw / (sw + 2.0 * g);
+  auto tanh_modulus = [&](double height) {
+    return std::tanh(pi * sw / (4.0 * height)) / std::tanh(pi * (sw + 2.0 * g) / (4.0 * height));
+  };
+  const double k1 = std::sinh(pi * sw / (4.0 * h)) / std::sinh(pi * (sw + 2.0 * g) / (4.0 * h));
+  const double air = kr(tanh_modulus(hu)) + (hl < 10.0 * h ? kr(tanh_modulus(h + hl)) : kr(k0));
+  const double e0 = 1.0 + (er - 1.0) * kr(k1) / air;
+  const double c = 0.5 * (0.8 - std::pow(k0 - 0.4, 2));
+  e = e0 - (e0 - 1.0) * c * (t / g) / (c * (t / g) + kr(k0));
+  z0 = 60.0 * pi / ((air + t / g) * std::sqrt(e));
+}
+
+// Frankel's dispersion of the coplanar line.
+double frankel_eps_eff(double f, double sw, double g, double h, double er, double es) {
+  const double l = std::log10(sw / h);
+  const double f_te = c0 / (4.0 * h * std::sqrt(er - 1.0));
+  const double p = std::pow(sw / g, 0.54 - 0.64 * l + 0.015 * l * l);
+  const double q = std::pow(10.0, 0.43 - 0.86 * l + 0.54 * l * l);
+  const double root =
+      std::sqrt(es) + (std::sqrt(er) - std::sqrt(es)) / (1.0 + p * q * std::pow(f / f_te, -1.8));
+  return root * root;
+}
+
+// Ghione's conductor loss of a coplanar line with conductors of several skin
+// depths.
+double ghione_loss(double sw, double g, double t, double rs, double e) {
+  const double a = sw / 2.0, b = sw / 2.0 + g, k = a / b;
+  return rs * std::sqrt(e) / (480.0 * pi * agm_k(k) * agm_k(std::sqrt(1.0 - k * k)) * (1.0 - k * k)) *
+         ((pi + std::log(8.0 * pi * a * (1.0 - k) / (t * (1.0 + k)))) / a +
+          (pi + std::log(8.0 * pi * b * (1.0 - k) / (t * (1.0 + k)))) / b);
+}
+
 TEST(PlanarCoplanar, StoppingDistanceTable) {
   CPWSubstrate s = cpw(1e-3, 9.8);
   struct Case {
@@ -133,12 +170,8 @@ TEST(PlanarCoplanar, ConductorLossAgainstGhione) {
   const double rs = rho / delta;
   s.coplanar_conductor_loss(sw, g, t, alpha_c, f, rs, delta, er, h);
   double e = 0.0, z0 = 0.0;
-  s.coplanar_quasi_static(0.0, g, sw, h, 40.0 * h, 40.0 * h, er, e, z0);
-  const double a = sw / 2.0, b = sw / 2.0 + g, k = a / b;
-  const double ghione =
-      rs * std::sqrt(e) / (480.0 * pi * agm_k(k) * agm_k(std::sqrt(1.0 - k * k)) * (1.0 - k * k)) *
-      ((pi + std::log(8.0 * pi * a * (1.0 - k) / (t * (1.0 + k)))) / a +
-       (pi + std::log(8.0 * pi * b * (1.0 - k) / (t * (1.0 + k)))) / b);
+  cpw_quasi_static(0.0, g, sw, h, 40.0 * h, 40.0 * h, er, e, z0);
+  const double ghione = ghione_loss(sw, g, t, rs, e);
   EXPECT_NEAR(alpha_c, ghione, 0.15 * ghione);
 }
 
@@ -182,18 +215,33 @@ TEST(PlanarCoplanar, BackedLineMatchesTheConformalMap) {
 
 // The backed line in air with the strip widened by its thickness on both
 // sides: 60 pi/(K(k1)/K(k1') + K(k2)/K(k2')), k = tanh(pi s'/4h)/tanh(pi (s'+2g')/4h).
-double backed_air_impedance(double sw, double g, double t, double h, double hu) {
-  auto widened = [&](double height) {
-    if (t == 0.0) return 0.0;
-    const double th = std::tanh(std::sqrt((2.036 * t + 4.481 * sw) / height));
-    return t / pi * std::log(1.0 + 4.0 * std::exp(1.0) * th * th * height / t);
-  };
-  auto part = [&](double height) {
-    const double d = widened(height);
+// The filled line: the substrate side of the strip widened less, by
+// 1/cosh(sqrt(er - 1)); e = e1 (Za/Zf)^2 with the air line Za.
+void backed_quasi_static(double sw, double g, double t, double h, double hu, double er, double& e,
+                         double& z0) {
+  auto part = [&](double height, double filling) {
+    double d = 0.0;
+    if (t != 0.0) {
+      const double th = std::tanh(std::sqrt((2.036 * t + 4.481 * sw) / height));
+      d = t / pi * std::log(1.0 + 4.0 * std::exp(1.0) * th * th * height / t);
+      if (filling > 1.0) d /= std::cosh(std::sqrt(filling - 1.0));
+    }
     const double s1 = sw + d, g1 = g - d / 2.0;
     return kr(std::tanh(pi * s1 / (4.0 * height)) / std::tanh(pi * (s1 + 2.0 * g1) / (4.0 * height)));
   };
-  return 60.0 * pi / (part(h) + part(hu));
+  const double k2 = part(hu, 1.0);
+  const double za = 60.0 * pi / (part(h, 1.0) + k2);
+  const double k1 = part(h, er);
+  const double e1 = 1.0 + (er - 1.0) * k1 / (k1 + k2);
+  const double zf = 60.0 * pi / (k1 + k2);
+  z0 = zf / std::sqrt(e1);
+  e = e1 * (za / zf) * (za / zf);
+}
+
+double backed_air_impedance(double sw, double g, double t, double h, double hu) {
+  double e = 0.0, z0 = 0.0;
+  backed_quasi_static(sw, g, t, h, hu, 1.0, e, z0);
+  return z0;
 }
 
 // Wheeler's incremental-inductance rule with the surface resistance of the
@@ -271,30 +319,36 @@ TEST(PlanarCoplanar, CoplanarTableAnalysis) {
   s.surface_resistance = 0.05;
   s.skin_depth = 0.4e-6;
   s.analyze_cpw(0, sw, g, reference, result);
+  // No shields given: both at 20 h.
   double e = 0.0, z0 = 0.0;
-  s.coplanar_quasi_static(t, g, sw, h, 20.0 * h, 20.0 * h, 9.8, e, z0);
-  EXPECT_EQ(reference[0][0], z0);
-  EXPECT_EQ(result[2][0], e);
+  cpw_quasi_static(t, g, sw, h, 20.0 * h, 20.0 * h, 9.8, e, z0);
+  EXPECT_NEAR(reference[0][0], z0, 1e-5 * z0);
+  EXPECT_NEAR(result[2][0], e, 1e-5 * e);
+  EXPECT_EQ(result[0][0], reference[0][0]);
   EXPECT_EQ(result[3][0], 0.0);
 
+  // At 40 GHz the static values disperse; the conductors (t of about 8 skin
+  // depths of this surface resistance) lose as Ghione gives.
   s.frequency = 4e10;
+  const double z_static = reference[0][0], e_static = reference[2][0];
   s.analyze_cpw(1, sw, g, reference, result);
-  double e_f = e, z_f = z0, alpha_r = 0.0, alpha_c = 0.0, alpha_d = 0.0;
-  s.coplanar_dispersion(g, sw, h, t, 9.8, 4e10, e_f, z_f, alpha_r);
-  s.coplanar_conductor_loss(sw, g, t, alpha_c, 4e10, 0.05, 0.4e-6, 9.8, h);
-  s.coplanar_dielectric_loss(9.8, e_f, 1e-3, 4e10, alpha_d);
-  EXPECT_EQ(result[2][0], e_f);
-  EXPECT_EQ(result[0][0], z_f);
-  EXPECT_EQ(result[4][0], alpha_c);
-  EXPECT_EQ(result[5][0], alpha_d);
-  EXPECT_EQ(result[3][0], alpha_c + alpha_d);
-  EXPECT_EQ(reference[0][0], z0);
+  const double e_f = frankel_eps_eff(4e10, sw, g, h, 9.8, e_static);
+  EXPECT_NEAR(result[2][0], e_f, 1e-12 * e_f);
+  EXPECT_NEAR(result[0][0], z_static * std::sqrt(e_static / e_f), 1e-12 * z_static);
+  double e_shielded = 0.0, z_shielded = 0.0;
+  cpw_quasi_static(0.0, g, sw, h, 40.0 * h, 40.0 * h, 9.8, e_shielded, z_shielded);
+  const double ghione = ghione_loss(sw, g, t, 0.05, e_shielded);
+  EXPECT_NEAR(result[4][0], ghione, 0.15 * ghione);
+  const double alpha_d = filled_dielectric_loss(4e10, 9.8, result[2][0], 1e-3);
+  EXPECT_NEAR(result[5][0], alpha_d, 1e-12 * alpha_d);
+  EXPECT_EQ(result[3][0], result[4][0] + result[5][0]);
+  EXPECT_EQ(reference[0][0], z_static);
 
   // An air substrate is lifted to 1.001 first.
   CPWSubstrate air = cpw(h, 1.0);
   air.analyze_cpw(0, sw, g, reference, result);
-  air.coplanar_quasi_static(0.0, g, sw, h, 20.0 * h, 20.0 * h, 1.001, e, z0);
-  EXPECT_EQ(result[2][0], e);
+  cpw_quasi_static(0.0, g, sw, h, 20.0 * h, 20.0 * h, 1.001, e, z0);
+  EXPECT_NEAR(result[2][0], e, 1e-9);
 }
 
 TEST(PlanarCoplanar, BackedTableAnalysisKeepsTheStaticImpedance) {
@@ -307,22 +361,28 @@ TEST(PlanarCoplanar, BackedTableAnalysisKeepsTheStaticImpedance) {
   s.surface_resistance = 0.05;
   s.skin_depth = 0.4e-6;
   s.analyze_gcpw(0, sw, g, reference, result);
+  // No cover given: at 20 h.
+  const double hu = 20.0 * h;
   double e = 0.0, z0 = 0.0;
-  s.gcpw_quasi_static(sw, g, t, h, 20.0 * h, 9.8, e, z0);
-  EXPECT_EQ(reference[0][0], z0);
-  EXPECT_EQ(reference[2][0], e);
+  backed_quasi_static(sw, g, t, h, hu, 9.8, e, z0);
+  EXPECT_NEAR(reference[0][0], z0, 1e-5 * z0);
+  EXPECT_NEAR(reference[2][0], e, 1e-5 * e);
 
   s.frequency = 1e10;
   result[2][0] = -1.0;
+  const double z_static = reference[0][0], e_static = reference[2][0];
   s.analyze_gcpw(1, sw, g, reference, result);
   EXPECT_EQ(result[2][0], -1.0);
-  EXPECT_EQ(result[0][0], z0);
-  double alpha_c = 0.0, alpha_d = 0.0;
-  s.gcpw_conductor_loss(sw, g, h, 20.0 * h, t, z0, 0.4e-6, 0.05, alpha_c);
-  s.coplanar_dielectric_loss(9.8, e, 1e-3, 1e10, alpha_d);
-  EXPECT_EQ(result[4][0], alpha_c);
-  EXPECT_EQ(result[5][0], alpha_d);
-  EXPECT_EQ(result[3][0], alpha_c + alpha_d);
+  EXPECT_EQ(result[0][0], z_static);
+  // The incremental-inductance rule, walls receding by a tenth of the skin depth.
+  const double d = 0.4e-6 / 10.0;
+  const double dz =
+      (backed_air_impedance(sw, g, t, h, hu) - backed_air_impedance(sw + d, g - d, t + d, h - d, hu - d)) / d;
+  const double alpha_c = 0.05 * dz / (376.73431 * z_static);
+  EXPECT_NEAR(result[4][0], alpha_c, 1e-3 * alpha_c);
+  const double alpha_d = filled_dielectric_loss(1e10, 9.8, e_static, 1e-3);
+  EXPECT_NEAR(result[5][0], alpha_d, 1e-12 * alpha_d);
+  EXPECT_EQ(result[3][0], result[4][0] + result[5][0]);
 }
 
 }  // namespace

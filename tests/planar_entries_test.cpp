@@ -414,12 +414,13 @@ TEST(PlanarEntries, TaperSectionWidths) {
     ms.taper_section(f, c.kind, 4, 1, 1e-3, 2e-3, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0,
                      0.0, 0.0, width, z0, gamma);
     EXPECT_NEAR(width, c.width, 1e-15) << "kind " << c.kind;
-    double e_s = 0.0, e_f = 0.0, z = 0.0, mu = 0.0, alpha = 0.0;
-    ms.microstrip_analysis(f, c.width, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, z,
-                           mu, alpha);
-    EXPECT_NEAR(z0, z, 1e-9 * z);
+    // The static impedance of that width, the permittivity dispersed.
+    const double u = c.width / h;
+    const double z = hj_air_impedance(u) / std::sqrt(hj_eps_eff(u, 9.8));
+    EXPECT_NEAR(z0, z, 2e-5 * z);
+    const double e_f = kj_eps_eff(f * h * 1e-6, u, 9.8, hj_eps_eff(u, 9.8));
     EXPECT_EQ(gamma.real(), 0.0);
-    EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(e_f) / c0, 1e-9 * gamma.imag());
+    EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(e_f) / c0, 1e-6 * gamma.imag());
   }
 }
 
@@ -432,9 +433,7 @@ TEST(PlanarEntries, TaperSectionImpedanceSynthesis) {
   sl.taper_section(f, 2, 2, 1, 0.0, 0.0, b, 0.0, 0.0, 2.2, 0.0, 0.0, 0.0, 0.0, 0.0, 40.0, 60.0,
                    width, z0, gamma);
   EXPECT_DOUBLE_EQ(z0, 45.0);
-  double z_check = 0.0;
-  sl.stripline_z0(width, b, 0.0, 2.2, z_check);
-  EXPECT_NEAR(z_check, 45.0, 0.05);
+  EXPECT_NEAR(exact_thin_stripline(width / b, 2.2), 45.0, 0.05);
   EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(2.2) / c0, 1e-12 * gamma.imag());
 
   // Z0 exponential on a microstrip: the section ends are 50 sqrt(2)^(i-1..i).
@@ -443,10 +442,7 @@ TEST(PlanarEntries, TaperSectionImpedanceSynthesis) {
   ms.taper_section(f, 4, 2, 2, 0.0, 0.0, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 50.0, 100.0,
                    width, z0, gamma);
   EXPECT_DOUBLE_EQ(z0, 0.5 * (50.0 * std::sqrt(2.0) + 100.0));
-  double e_s = 0.0, e_f = 0.0, z = 0.0, mu = 0.0, alpha = 0.0;
-  ms.microstrip_analysis(f, width, h, 40.0 * h, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, z,
-                         mu, alpha);
-  EXPECT_LT(std::fabs(z - z0), 0.01);
+  EXPECT_LT(std::fabs(hj_thick_z0(width / h, 9.8, 0.0) - z0), 0.011);
 
   // On a coplanar medium the stripline steps do nothing.
   CPWSubstrate cpw({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());

@@ -13,23 +13,9 @@ namespace {
 
 using namespace wavepath_test::planar;
 
-const double eta0 = 376.730313668;
-
 MSSubstrate alumina(double h = 0.635e-3, double hu = 0.0, double ms = 0.0, double m = 0.0,
                     double tanm = 0.0) {
   return MSSubstrate({h, 9.8, 0.0, hu, ms, m, tanm}, no_conductor());
-}
-
-// Hammerstad and Jensen (1980), zero strip thickness, no cover.
-double hj_air_impedance(double u) {
-  const double f = 6.0 + (2.0 * pi - 6.0) * std::exp(-std::pow(30.666 / u, 0.7528));
-  return eta0 / (2.0 * pi) * std::log(f / u + std::sqrt(1.0 + 4.0 / (u * u)));
-}
-double hj_eps_eff(double u, double er) {
-  const double a = 1.0 + std::log((std::pow(u, 4) + std::pow(u / 52.0, 2)) / (std::pow(u, 4) + 0.432)) / 49.0 +
-                   std::log(1.0 + std::pow(u / 18.1, 3)) / 18.7;
-  const double b = 0.564 * std::pow((er - 0.9) / (er + 3.0), 0.053);
-  return (er + 1.0) / 2.0 + (er - 1.0) / 2.0 * std::pow(1.0 + 10.0 / u, -a * b);
 }
 
 TEST(PlanarMicrostrip, StaticLineMatchesHammerstadJensen) {
@@ -155,41 +141,6 @@ TEST(PlanarMicrostrip, DispersionLimitsAndRange) {
             "Dielectric constant out of range: [1 <= er <= 128]");
 }
 
-// Kirschning and Jansen (1982): e(f) = er - (er - e0)/(1 + P(fn)), fn = f h in GHz mm.
-double kj_eps_eff(double fn, double u, double er, double e0) {
-  const double p1 = 0.27488 + (0.6315 + 0.525 / std::pow(1.0 + 0.0157 * fn, 20)) * u -
-                    0.065683 * std::exp(-8.7513 * u);
-  const double p2 = 0.33622 * (1.0 - std::exp(-0.03442 * er));
-  const double p3 = 0.0363 * std::exp(-4.6 * u) * (1.0 - std::exp(-std::pow(fn / 38.7, 4.97)));
-  const double p4 = 1.0 + 2.751 * (1.0 - std::exp(-std::pow(er / 15.916, 8)));
-  const double p = p1 * p2 * std::pow((0.1844 + p3 * p4) * fn, 1.5763);
-  return er - (er - e0) / (1.0 + p);
-}
-
-// Jansen and Kirschning (1983): Z0(f) = Z0(0) (R13/R14)^R17.
-double kj_z0(double fn, double u, double er, double z0, double e0, double ef) {
-  const double r1 = 0.03891 * std::pow(er, 1.4), r2 = 0.267 * std::pow(u, 7.0);
-  const double r3 = 4.766 * std::exp(-3.228 * std::pow(u, 0.641));
-  const double r4 = 0.016 + std::pow(0.0514 * er, 4.524), r5 = std::pow(fn / 28.843, 12.0);
-  const double r6 = 22.2 * std::pow(u, 1.92);
-  const double r7 = 1.206 - 0.3144 * std::exp(-r1) * (1.0 - std::exp(-r2));
-  const double r8 = 1.0 + 1.275 * (1.0 - std::exp(-0.004625 * r3 * std::pow(er, 1.674) *
-                                                   std::pow(fn / 18.365, 2.745)));
-  const double q = std::pow(er - 1.0, 6.0);
-  const double r9 = 5.086 * r4 * r5 / (0.3838 + 0.386 * r4) * std::exp(-r6) / (1.0 + 1.2992 * r5) *
-                    q / (1.0 + 10.0 * q);
-  const double r10 = 0.00044 * std::pow(er, 2.136) + 0.0184;
-  const double r11 = std::pow(fn / 19.47, 6.0) / (1.0 + 0.0962 * std::pow(fn / 19.47, 6.0));
-  const double r12 = 1.0 / (1.0 + 0.00245 * u * u);
-  const double r13 = 0.9408 * std::pow(ef, r8) - 0.9603;
-  const double r14 = (0.9408 - r9) * std::pow(e0, r8) - 0.9603;
-  const double r15 = 0.707 * r10 * std::pow(fn / 12.3, 1.097);
-  const double r16 = 1.0 + 0.0503 * er * er * r11 * (1.0 - std::exp(-std::pow(u / 15.0, 6.0)));
-  const double r17 =
-      r7 * (1.0 - 1.1241 * r12 / r16 * std::exp(-0.026 * std::pow(fn, 1.15656) - r15));
-  return z0 * std::pow(r13 / r14, r17);
-}
-
 TEST(PlanarMicrostrip, KirschningJansenDispersionOnAGrid) {
   MSSubstrate s = alumina();
   const double h = 0.635e-3;
@@ -267,9 +218,7 @@ TEST(PlanarMicrostrip, LossesAgainstPublishedForms) {
   s.impedance_slope(1.0, tn, 40.0, slope40);
   s.impedance_slope(1.0, tn, 41.0, slope41);
   EXPECT_NE(slope40, slope41);
-  const double wp = 1.0 + tn / pi * (std::log(2.0 / tn) + 1.0);
-  const double pmh = (1.0 - std::pow(wp / 4.0, 2)) *
-                     (1.0 + 1.0 / wp + (std::log(2.0 / tn) - tn) / (pi * wp)) / (2.0 * pi);
+  const double pmh = pmh_loss_factor(1.0, tn);
   EXPECT_NEAR(slope41, pmh, 0.1 * pmh);
 }
 
@@ -348,21 +297,9 @@ TEST(PlanarMicrostrip, SynthesisFindsTheWidthOfTheTarget) {
   double w = 0.0, e_s = 0.0, e_f = 0.0, mu = 0.0, alpha = 0.0;
   s.microstrip_synthesis(1e9, w, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, 50.0, mu,
                          alpha);
-  double z = 0.0;
-  s.microstrip_analysis(1e9, w, h, 40.0 * h, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, z, mu,
-                        alpha);
-  EXPECT_LT(std::fabs(z - 50.0), 0.01);
+  EXPECT_LT(std::fabs(hj_thick_z0(w / h, 9.8, 0.0) - 50.0), 0.011);
   EXPECT_NEAR(w / h, 0.97, 0.02);
   EXPECT_EQ(mu, 1.0);
-}
-
-// Hammerstad and Jensen with strip thickness: the width widened by du1 in
-// air and by dur in the dielectric.
-double hj_thick_z0(double u, double er, double tn) {
-  const double coth = 1.0 / std::tanh(std::sqrt(6.517 * u));
-  const double du1 = tn / pi * std::log(1.0 + 4.0 * std::exp(1.0) / (tn * coth * coth));
-  const double dur = 0.5 * (1.0 + 1.0 / std::cosh(std::sqrt(er - 1.0))) * du1;
-  return hj_air_impedance(u + dur) / std::sqrt(hj_eps_eff(u + dur, er));
 }
 
 TEST(PlanarMicrostrip, ThickStripSynthesisRoundTrip) {
@@ -384,13 +321,15 @@ TEST(PlanarMicrostrip, AnalysisOfOneWidth) {
   const double h = 0.635e-3, t = 6.35e-6, rs = 0.026, f = 1e10;
   double e_s = 0.0, e_f = 0.0, z0 = 0.0, mu = 0.0, alpha = 0.0;
   s.microstrip_analysis(f, h, h, 0.0, t, 9.8, 0.0, 0.0, 0.0, 0.0, rs, e_s, e_f, z0, mu, alpha);
-  double dur = 0.0, e_ref = 0.0, z_ref = 0.0, slope = 0.0;
-  s.static_line(1.0, 40.0, 9.8, 0.01, dur, e_ref, z_ref);
-  s.impedance_slope(1.0, 0.01, 40.0, slope);
-  EXPECT_EQ(e_s, e_ref);
-  EXPECT_EQ(z0, z_ref);
-  EXPECT_GT(e_f, e_s);
-  EXPECT_DOUBLE_EQ(alpha, slope * rs / (h * z0));
+  double e_ref = 0.0, z_ref = 0.0, du1 = 0.0, dur = 0.0;
+  hj_thick_line(1.0, 9.8, 0.01, e_ref, z_ref);
+  hj_width_corrections(1.0, 9.8, 0.01, du1, dur);
+  EXPECT_NEAR(e_s, e_ref, 1e-6 * e_ref);
+  EXPECT_NEAR(z0, z_ref, 2e-5 * z_ref);
+  // Dispersed at the thickness-corrected width; Z0 is kept static here.
+  EXPECT_NEAR(e_f, kj_eps_eff(f * h * 1e-6, 1.0 + dur, 9.8, e_s), 1e-9 * e_f);
+  const double pmh = rs * pmh_loss_factor(1.0, 0.01) / (h * z0);
+  EXPECT_NEAR(alpha, pmh, 0.1 * pmh);
   // A strip of zero thickness has no conductor loss, whatever the surface
   // resistance.
   s.microstrip_analysis(f, h, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, rs, e_s, e_f, z0, mu, alpha);
@@ -405,15 +344,20 @@ TEST(PlanarMicrostrip, TableAnalysisStaticThenAtFrequency) {
   ResultTable reference = tables(), result = tables();
   reference[3][0] = reference[4][0] = reference[5][0] = 9.0;
   s.analyze_microstrip(0, w, reference, result);
-  double dur = 0.0, e_s = 0.0, z0 = 0.0, slope = 0.0;
-  s.static_line(1.0, 100.0, 9.8, 0.01, dur, e_s, z0);
-  s.impedance_slope(1.0, 0.01, 100.0, slope);
-  EXPECT_EQ(reference[0][0], z0);
-  EXPECT_EQ(result[0][0], z0);
-  EXPECT_EQ(reference[2][0], e_s);
-  EXPECT_EQ(reference[6][0], dur);
-  EXPECT_DOUBLE_EQ(reference[6][1], slope / (h * z0));
-  EXPECT_DOUBLE_EQ(result[4][0], 0.026 * slope / (h * z0));
+  // No cover (100 h): Hammerstad and Jensen with thickness, and the loss of
+  // Pucel, Masse and Hartwig.
+  double e_ref = 0.0, z_ref = 0.0, du1 = 0.0, dur = 0.0;
+  hj_thick_line(1.0, 9.8, 0.01, e_ref, z_ref);
+  hj_width_corrections(1.0, 9.8, 0.01, du1, dur);
+  EXPECT_NEAR(reference[0][0], z_ref, 2e-5 * z_ref);
+  EXPECT_NEAR(reference[2][0], e_ref, 1e-6 * e_ref);
+  EXPECT_EQ(result[0][0], reference[0][0]);
+  EXPECT_EQ(result[2][0], reference[2][0]);
+  EXPECT_NEAR(reference[6][0], dur, 1e-12);
+  const double z0 = reference[0][0], e_s = reference[2][0];
+  const double pmh = pmh_loss_factor(1.0, 0.01) / (h * z0);
+  EXPECT_NEAR(reference[6][1], pmh, 0.1 * pmh);
+  EXPECT_DOUBLE_EQ(result[4][0], 0.026 * reference[6][1]);
   EXPECT_EQ(reference[3][0], reference[4][0]);
   EXPECT_EQ(reference[5][0], 0.0);
   EXPECT_NEAR(std::sqrt(result[6][1] / result[6][3]), z0, 1e-9 * z0);
@@ -423,12 +367,15 @@ TEST(PlanarMicrostrip, TableAnalysisStaticThenAtFrequency) {
   s.frequency = 1e10;
   const ResultTable static_result = result;
   s.analyze_microstrip(1, w, reference, result);
-  EXPECT_GT(result[2][0], e_s);
+  const double fn = 1e10 * h * 1e-6, ur = 1.0 + reference[6][0];
+  const double e_f = kj_eps_eff(fn, ur, 9.8, e_s);
+  EXPECT_NEAR(result[2][0], e_f, 1e-9 * e_f);
+  const double z_f = kj_z0(fn, ur, 9.8, z0, e_s, e_f);
+  EXPECT_NEAR(result[0][0], z_f, 1e-8 * z_f);
   EXPECT_GT(result[0][0], z0);
   EXPECT_DOUBLE_EQ(result[4][0], 0.026 * reference[6][1]);
-  double alpha_d = 0.0;
-  s.dielectric_loss(1e10, 9.8, result[2][0], 1e-3, alpha_d);
-  EXPECT_DOUBLE_EQ(result[5][0], alpha_d);
+  const double alpha_d = filled_dielectric_loss(1e10, 9.8, result[2][0], 1e-3);
+  EXPECT_NEAR(result[5][0], alpha_d, 1e-12 * alpha_d);
   EXPECT_DOUBLE_EQ(result[3][0], alpha_d + result[4][0]);
   EXPECT_EQ(result[6][1], static_result[6][1]);
   // The loss factor really comes from the reference table.
