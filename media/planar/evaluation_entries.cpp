@@ -84,8 +84,8 @@ void Substrate::evaluateStatic(std::int32_t job, std::int32_t spare,
                                const std::uint32_t* request, const std::vector<double>& inputs,
                                ResultTable& reference, ResultTable& result) {
   check_conductor_values(*this);
-  if (job == single_line) check_closed_form_line(*this, inputs, false);
   if (job == single_line) {
+    check_closed_form_line(*this, inputs, false);
     if (is_coplanar(type())) reference[6][0] = inputs[1];
     if (is_spectral_single(type())) {
       reference[6][0] = 0.0;
