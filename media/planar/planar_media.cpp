@@ -17,18 +17,27 @@ double PlanarSubstrate::saturation_magnetization() { return m_saturation_magneti
 double PlanarSubstrate::magnetization() { return m_magnetization; }
 double PlanarSubstrate::magnetic_loss_tangent() { return m_magnetic_loss_tangent; }
 
+void PlanarSubstrate::take_dielectric(const std::vector<double>& specific) {
+  m_h = specific[0];
+  m_er = specific[1];
+  m_tand = specific[2];
+}
+
+void PlanarSubstrate::take_covered_ferrite(const std::vector<double>& specific,
+                                           std::size_t cover_at, std::size_t ferrite_at) {
+  take_dielectric(specific);
+  m_hu = specific[cover_at];
+  m_saturation_magnetization = specific[ferrite_at];
+  m_magnetization = specific[ferrite_at + 1];
+  m_magnetic_loss_tangent = specific[ferrite_at + 2];
+}
+
 // Each medium takes its own values from its own positions.
 
 MSSubstrate::MSSubstrate(const std::vector<double>& specific,
                          const std::vector<double>& common)
     : PlanarSubstrate(common) {
-  m_h = specific[0];
-  m_er = specific[1];
-  m_tand = specific[2];
-  m_hu = specific[3];
-  m_saturation_magnetization = specific[4];
-  m_magnetization = specific[5];
-  m_magnetic_loss_tangent = specific[6];
+  take_covered_ferrite(specific, 3, 4);
 }
 
 std::int32_t MSSubstrate::type() { return 1; }
@@ -36,9 +45,7 @@ std::int32_t MSSubstrate::type() { return 1; }
 SLSubstrate::SLSubstrate(const std::vector<double>& specific,
                          const std::vector<double>& common)
     : PlanarSubstrate(common) {
-  m_h = specific[0];
-  m_er = specific[1];
-  m_tand = specific[2];
+  take_dielectric(specific);
 }
 
 std::int32_t SLSubstrate::type() { return 2; }
@@ -47,34 +54,18 @@ std::int32_t SLSubstrate::type() { return 2; }
 OSLSubstrate::OSLSubstrate(const std::vector<double>& specific,
                            const std::vector<double>& common)
     : PlanarSubstrate(common) {
-  m_h = specific[0];
-  m_er = specific[1];
-  m_tand = specific[2];
+  take_dielectric(specific);
   m_bl = specific[3];
 }
 
 std::int32_t OSLSubstrate::type() { return 3; }
 
-namespace {
-
 // SSSubstrate and SLOTSubstrate: hl comes last in the specific values.
-void take_box_values(PlanarSubstrate& s, const std::vector<double>& specific) {
-  s.m_h = specific[0];
-  s.m_er = specific[1];
-  s.m_tand = specific[2];
-  s.m_hu = specific[3];
-  s.m_saturation_magnetization = specific[4];
-  s.m_magnetization = specific[5];
-  s.m_magnetic_loss_tangent = specific[6];
-  s.m_hl = specific[7];
-}
-
-}  // namespace
-
 SSSubstrate::SSSubstrate(const std::vector<double>& specific,
                          const std::vector<double>& common)
     : PlanarSubstrate(common) {
-  take_box_values(*this, specific);
+  take_covered_ferrite(specific, 3, 4);
+  m_hl = specific[7];
 }
 
 std::int32_t SSSubstrate::type() { return 4; }
@@ -82,22 +73,18 @@ std::int32_t SSSubstrate::type() { return 4; }
 SLOTSubstrate::SLOTSubstrate(const std::vector<double>& specific,
                              const std::vector<double>& common)
     : PlanarSubstrate(common) {
-  take_box_values(*this, specific);
+  take_covered_ferrite(specific, 3, 4);
+  m_hl = specific[7];
 }
 
 std::int32_t SLOTSubstrate::type() { return 5; }
 
+// hl comes between the cover and the ferrite values.
 CPWSubstrate::CPWSubstrate(const std::vector<double>& specific,
                            const std::vector<double>& common)
     : PlanarSubstrate(common) {
-  m_h = specific[0];
-  m_er = specific[1];
-  m_tand = specific[2];
-  m_hu = specific[3];
+  take_covered_ferrite(specific, 3, 5);
   m_hl = specific[4];
-  m_saturation_magnetization = specific[5];
-  m_magnetization = specific[6];
-  m_magnetic_loss_tangent = specific[7];
 }
 
 std::int32_t CPWSubstrate::type() { return 6; }
@@ -106,13 +93,7 @@ std::int32_t CPWSubstrate::type() { return 6; }
 GCPWSubstrate::GCPWSubstrate(const std::vector<double>& specific,
                              const std::vector<double>& common)
     : PlanarSubstrate(common) {
-  m_h = specific[0];
-  m_er = specific[1];
-  m_tand = specific[2];
-  m_hu = specific[3];
-  m_saturation_magnetization = specific[4];
-  m_magnetization = specific[5];
-  m_magnetic_loss_tangent = specific[6];
+  take_covered_ferrite(specific, 3, 4);
 }
 
 std::int32_t GCPWSubstrate::type() { return 7; }

@@ -2,6 +2,7 @@
 #define MEDIA_PLANAR_PLANAR_MEDIA_H
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,12 @@ class PlanarSubstrate : public Substrate {
 
  protected:
   explicit PlanarSubstrate(const std::vector<double>& common);
+  // h, er and tand from the first three specific values.
+  void take_dielectric(const std::vector<double>& specific);
+  // Those, hu from position cover_at and the three ferrite values from
+  // position ferrite_at on.
+  void take_covered_ferrite(const std::vector<double>& specific, std::size_t cover_at,
+                            std::size_t ferrite_at);
 };
 
 // Microstrip: a strip on a substrate, optionally covered, optionally on
