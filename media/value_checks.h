@@ -31,6 +31,14 @@ inline void require_at_least_one(double value, const char* what) {
     throw std::domain_error(std::string(what) + " must be a finite value greater or equal to 1");
 }
 
+// For a figure a form has computed: one that is not finite means the inputs
+// lie outside what the form can compute, and it is refused rather than stored.
+inline void require_finite_result(double value, const char* what) {
+  if (!std::isfinite(value))
+    throw std::domain_error(std::string(what) +
+                            " is not a finite value: the line lies outside the range of its model");
+}
+
 }  // namespace media_checks
 
 #endif

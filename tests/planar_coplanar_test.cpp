@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,43 @@ using namespace wavepath_test::planar;
 
 CPWSubstrate cpw(double h, double er, double tand = 0.0, double hu = 0.0, double hl = 0.0) {
   return CPWSubstrate({h, er, tand, hu, hl, 0.0, 0.0, 0.0}, no_conductor());
+}
+
+// The coplanar line by conformal mapping (Ghione): the filling factor of the
+// substrate, the shields as their own moduli, and the strip thickness as the
+// parallel-plate capacitance of the slot walls, t/g.
+void cpw_quasi_static(double t, double g, double sw, double h, double hu, double hl, double er,
+                      double& e, double& z0) {
+  const double k0 = sw / (sw + 2.0 * g);
+  auto tanh_modulus = [&](double height) {
+    return std::tanh(pi * sw / (4.0 * height)) / std::tanh(pi * (sw + 2.0 * g) / (4.0 * height));
+  };
+  const double k1 = std::sinh(pi * sw / (4.0 * h)) / std::sinh(pi * (sw + 2.0 * g) / (4.0 * h));
+  const double air = kr(tanh_modulus(hu)) + (hl < 10.0 * h ? kr(tanh_modulus(h + hl)) : kr(k0));
+  const double e0 = 1.0 + (er - 1.0) * kr(k1) / air;
+  const double c = 0.5 * (0.8 - std::pow(k0 - 0.4, 2));
+  e = e0 - (e0 - 1.0) * c * (t / g) / (c * (t / g) + kr(k0));
+  z0 = 60.0 * pi / ((air + t / g) * std::sqrt(e));
+}
+
+// Frankel's dispersion of the coplanar line.
+double frankel_eps_eff(double f, double sw, double g, double h, double er, double es) {
+  const double l = std::log10(sw / h);
+  const double f_te = c0 / (4.0 * h * std::sqrt(er - 1.0));
+  const double p = std::pow(sw / g, 0.54 - 0.64 * l + 0.015 * l * l);
+  const double q = std::pow(10.0, 0.43 - 0.86 * l + 0.54 * l * l);
+  const double root =
+      std::sqrt(es) + (std::sqrt(er) - std::sqrt(es)) / (1.0 + p * q * std::pow(f / f_te, -1.8));
+  return root * root;
+}
+
+// Ghione's conductor loss of a coplanar line with conductors of several skin
+// depths.
+double ghione_loss(double sw, double g, double t, double rs, double e) {
+  const double a = sw / 2.0, b = sw / 2.0 + g, k = a / b;
+  return rs * std::sqrt(e) / (480.0 * pi * agm_k(k) * agm_k(std::sqrt(1.0 - k * k)) * (1.0 - k * k)) *
+         ((pi + std::log(8.0 * pi * a * (1.0 - k) / (t * (1.0 + k)))) / a +
+          (pi + std::log(8.0 * pi * b * (1.0 - k) / (t * (1.0 + k)))) / b);
 }
 
 TEST(PlanarCoplanar, StoppingDistanceTable) {
@@ -59,6 +97,22 @@ TEST(PlanarCoplanar, QuasiStaticMatchesTheConformalMap) {
   s.coplanar_quasi_static(5e-6, g, sw, h, 20.0 * h, 20.0 * h, er, e_t, z_t);
   EXPECT_LT(z_t, z_at);
   EXPECT_LT(e_t, e_at);
+}
+
+// Wide lines on a thin substrate: the hyperbolic sines of the substrate
+// modulus overflow, their ratio does not.
+TEST(PlanarCoplanar, QuasiStaticOfAWideLineOnAThinSubstrate) {
+  CPWSubstrate s = cpw(1e-6, 9.8);
+  const double h = 1e-6, sw = 1e-3, g = 1e-5, hu = 1e4 * h, er = 9.8;
+  double e = 0.0, z0 = 0.0;
+  s.coplanar_quasi_static(0.0, g, sw, h, hu, 20.0 * h, er, e, z0);
+  const long double a = pi * sw / (4.0 * h), b = pi * (sw + 2.0 * g) / (4.0 * h);
+  const double k1 = static_cast<double>(std::sinh(a) / std::sinh(b));
+  const double k0 = sw / (sw + 2.0 * g);
+  const double ku = kr(std::tanh(pi * sw / (4.0 * hu)) / std::tanh(pi * (sw + 2.0 * g) / (4.0 * hu)));
+  const double e_ref = 1.0 + (er - 1.0) * kr(k1) / (ku + kr(k0));
+  EXPECT_NEAR(e, e_ref, 1e-5 * e_ref);
+  EXPECT_NEAR(z0, 60.0 * pi / ((ku + kr(k0)) * std::sqrt(e_ref)), 1e-5 * z0);
 }
 
 TEST(PlanarCoplanar, DispersionAndRadiation) {
@@ -116,13 +170,22 @@ TEST(PlanarCoplanar, ConductorLossAgainstGhione) {
   const double rs = rho / delta;
   s.coplanar_conductor_loss(sw, g, t, alpha_c, f, rs, delta, er, h);
   double e = 0.0, z0 = 0.0;
-  s.coplanar_quasi_static(0.0, g, sw, h, 40.0 * h, 40.0 * h, er, e, z0);
-  const double a = sw / 2.0, b = sw / 2.0 + g, k = a / b;
-  const double ghione =
-      rs * std::sqrt(e) / (480.0 * pi * agm_k(k) * agm_k(std::sqrt(1.0 - k * k)) * (1.0 - k * k)) *
-      ((pi + std::log(8.0 * pi * a * (1.0 - k) / (t * (1.0 + k)))) / a +
-       (pi + std::log(8.0 * pi * b * (1.0 - k) / (t * (1.0 + k)))) / b);
+  cpw_quasi_static(0.0, g, sw, h, 40.0 * h, 40.0 * h, er, e, z0);
+  const double ghione = ghione_loss(sw, g, t, rs, e);
   EXPECT_NEAR(alpha_c, ghione, 0.15 * ghione);
+}
+
+// A conductor very many skin depths thick: its surface impedance no longer
+// depends on the thickness, and neither does the loss much.
+TEST(PlanarCoplanar, ConductorLossOfAVeryThickConductor) {
+  CPWSubstrate s = cpw(635e-6, 9.8);
+  const double sw = 100e-6, g = 60e-6, h = 635e-6, rho = 1.72e-8, f = 1e10;
+  const double delta = std::sqrt(rho / (pi * f * 4e-7 * pi)), rs = rho / delta;
+  double thick = 0.0, thicker = 0.0;
+  s.coplanar_conductor_loss(sw, g, 300.0 * delta, thick, f, rs, delta, 9.8, h);
+  s.coplanar_conductor_loss(sw, g, 1e4 * delta, thicker, f, rs, delta, 9.8, h);
+  EXPECT_GT(thicker, 0.9 * thick);
+  EXPECT_LE(thicker, thick);
 }
 
 TEST(PlanarCoplanar, BackedLineMatchesTheConformalMap) {
@@ -150,31 +213,87 @@ TEST(PlanarCoplanar, BackedLineMatchesTheConformalMap) {
   EXPECT_DOUBLE_EQ(g2, g - (s2 - sw) / 2.0);
 }
 
-TEST(PlanarCoplanar, BackedLineIncrementalInductanceLoss) {
-  GCPWSubstrate s({635e-6, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
-  const double sw = 100e-6, g = 60e-6, h = 635e-6, hu = 5e-3;
+// The backed line in air with the strip widened by its thickness on both
+// sides: 60 pi/(K(k1)/K(k1') + K(k2)/K(k2')), k = tanh(pi s'/4h)/tanh(pi (s'+2g')/4h).
+// The filled line: the substrate side of the strip widened less, by
+// 1/cosh(sqrt(er - 1)); e = e1 (Za/Zf)^2 with the air line Za.
+void backed_quasi_static(double sw, double g, double t, double h, double hu, double er, double& e,
+                         double& z0) {
+  auto part = [&](double height, double filling) {
+    double d = 0.0;
+    if (t != 0.0) {
+      const double th = std::tanh(std::sqrt((2.036 * t + 4.481 * sw) / height));
+      d = t / pi * std::log(1.0 + 4.0 * std::exp(1.0) * th * th * height / t);
+      if (filling > 1.0) d /= std::cosh(std::sqrt(filling - 1.0));
+    }
+    const double s1 = sw + d, g1 = g - d / 2.0;
+    return kr(std::tanh(pi * s1 / (4.0 * height)) / std::tanh(pi * (s1 + 2.0 * g1) / (4.0 * height)));
+  };
+  const double k2 = part(hu, 1.0);
+  const double za = 60.0 * pi / (part(h, 1.0) + k2);
+  const double k1 = part(h, er);
+  const double e1 = 1.0 + (er - 1.0) * k1 / (k1 + k2);
+  const double zf = 60.0 * pi / (k1 + k2);
+  z0 = zf / std::sqrt(e1);
+  e = e1 * (za / zf) * (za / zf);
+}
+
+double backed_air_impedance(double sw, double g, double t, double h, double hu) {
+  double e = 0.0, z0 = 0.0;
+  backed_quasi_static(sw, g, t, h, hu, 1.0, e, z0);
+  return z0;
+}
+
+// Wheeler's incremental-inductance rule with the surface resistance of the
+// conductor (which already carries its finite thickness): alpha = Rs dZ/(eta Z0),
+// dZ the change of the air impedance as every wall recedes by delta/10.
+TEST(PlanarCoplanar, BackedLineLossTakesTheThicknessOnceFromTheSurfaceResistance) {
+  const double h = 635e-6, sw = 100e-6, g = 60e-6, hu = 20.0 * h, f = 1e10;
+  const std::uint32_t request[3] = {0, 0, 0};
+  // 1 um (F(2t/delta) about 0.92), about one skin depth (about 1.09), 10 um (1).
+  for (double t : {1e-6, 0.66e-6, 10e-6}) {
+    GCPWSubstrate s({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0},
+                    {1.72e-8, t, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    ResultTable reference = tables(), result = tables();
+    s.prepareAndEvaluateStatic(0, 0, request, {sw, g, 0.0}, reference, result);
+    s.evaluateAtFrequency(f, 0, 0, request, {sw, g, 0.0}, reference, result);
+    const double d = s.skin_depth / 10.0;
+    const double dz = (backed_air_impedance(sw, g, t, h, hu) -
+                       backed_air_impedance(sw + d, g - d, t + d, h - d, hu - d)) /
+                      d;
+    const double expected = s.surface_resistance * dz / (376.73431 * reference[0][0]);
+    EXPECT_NEAR(result[4][0], expected, 1e-3 * expected) << "t = " << t;
+  }
+  // No conductor thickness, no conductor loss.
+  GCPWSubstrate s({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
   double alpha_c = -1.0;
   s.gcpw_conductor_loss(sw, g, h, hu, 0.0, 50.0, 1e-6, 0.03, alpha_c);
   EXPECT_EQ(alpha_c, 0.0);
-  // alpha / (rs dZ/(eta z0)) is the thickness factor: 2/x for a very thin
-  // strip, held at its value for x = 20 for a thick one.
-  struct Case {
-    double t;
-    double delta;
-    double factor;
-  };
-  const double x20 = (std::sinh(20.0) + std::sin(20.0)) / (std::cosh(20.0) - std::cos(20.0));
-  const Case cases[] = {{1e-12, 1e-6, 2.0 / 2e-6}, {30e-6, 2e-6, x20}};
-  for (const Case& c : cases) {
-    s.gcpw_conductor_loss(sw, g, h, hu, c.t, 50.0, c.delta, 0.03, alpha_c);
-    const double d = c.delta / 10.0;
-    double e = 0.0, z1 = 0.0, z2 = 0.0;
-    s.gcpw_quasi_static(sw + d, g - d, c.t + d, h - d, hu - d, 1.0, e, z1);
-    s.gcpw_quasi_static(sw, g, c.t, h, hu, 1.0, e, z2);
-    const double per_factor = 0.03 * (z2 - z1) / d / (376.73431 * 50.0);
-    EXPECT_GT(alpha_c, 0.0);
-    EXPECT_NEAR(alpha_c / per_factor, c.factor, 1e-9 * c.factor) << "t = " << c.t;
+}
+
+// A perfect conductor (resistivity 0) has no surface resistance and no skin
+// depth, and no conductor loss, as on microstrip and stripline.
+TEST(PlanarCoplanar, PerfectConductorHasNoConductorLoss) {
+  const double h = 635e-6, sw = 100e-6, g = 60e-6;
+  const std::vector<double> perfect = {0.0, 3e-6, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  CPWSubstrate cpw({h, 9.8, 1e-3, 0.0, 0.0, 0.0, 0.0, 0.0}, perfect);
+  GCPWSubstrate gcpw({h, 9.8, 1e-3, 0.0, 0.0, 0.0, 0.0}, perfect);
+  const std::uint32_t request[3] = {0, 0, 0};
+  for (Substrate* s : {static_cast<Substrate*>(&cpw), static_cast<Substrate*>(&gcpw)}) {
+    ResultTable reference = tables(), result = tables();
+    s->prepareAndEvaluateStatic(0, 0, request, {sw, g, 0.0}, reference, result);
+    s->evaluateAtFrequency(1e10, 0, 0, request, {sw, g, 0.0}, reference, result);
+    EXPECT_EQ(s->surface_resistance, 0.0);
+    EXPECT_EQ(result[4][0], 0.0) << "type " << s->type();
+    EXPECT_GT(result[5][0], 0.0) << "type " << s->type();
+    EXPECT_EQ(result[3][0], result[5][0]) << "type " << s->type();
   }
+  double alpha_c = -1.0;
+  cpw.coplanar_conductor_loss(sw, g, 3e-6, alpha_c, 1e10, 0.0, 0.0, 9.8, h);
+  EXPECT_EQ(alpha_c, 0.0);
+  alpha_c = -1.0;
+  gcpw.gcpw_conductor_loss(sw, g, h, 20.0 * h, 3e-6, 50.0, 0.0, 0.0, alpha_c);
+  EXPECT_EQ(alpha_c, 0.0);
 }
 
 // A coplanar medium that answers another type code.
@@ -200,30 +319,36 @@ TEST(PlanarCoplanar, CoplanarTableAnalysis) {
   s.surface_resistance = 0.05;
   s.skin_depth = 0.4e-6;
   s.analyze_cpw(0, sw, g, reference, result);
+  // No shields given: both at 20 h.
   double e = 0.0, z0 = 0.0;
-  s.coplanar_quasi_static(t, g, sw, h, 20.0 * h, 20.0 * h, 9.8, e, z0);
-  EXPECT_EQ(reference[0][0], z0);
-  EXPECT_EQ(result[2][0], e);
+  cpw_quasi_static(t, g, sw, h, 20.0 * h, 20.0 * h, 9.8, e, z0);
+  EXPECT_NEAR(reference[0][0], z0, 1e-5 * z0);
+  EXPECT_NEAR(result[2][0], e, 1e-5 * e);
+  EXPECT_EQ(result[0][0], reference[0][0]);
   EXPECT_EQ(result[3][0], 0.0);
 
+  // At 40 GHz the static values disperse; the conductors (t of about 8 skin
+  // depths of this surface resistance) lose as Ghione gives.
   s.frequency = 4e10;
+  const double z_static = reference[0][0], e_static = reference[2][0];
   s.analyze_cpw(1, sw, g, reference, result);
-  double e_f = e, z_f = z0, alpha_r = 0.0, alpha_c = 0.0, alpha_d = 0.0;
-  s.coplanar_dispersion(g, sw, h, t, 9.8, 4e10, e_f, z_f, alpha_r);
-  s.coplanar_conductor_loss(sw, g, t, alpha_c, 4e10, 0.05, 0.4e-6, 9.8, h);
-  s.coplanar_dielectric_loss(9.8, e_f, 1e-3, 4e10, alpha_d);
-  EXPECT_EQ(result[2][0], e_f);
-  EXPECT_EQ(result[0][0], z_f);
-  EXPECT_EQ(result[4][0], alpha_c);
-  EXPECT_EQ(result[5][0], alpha_d);
-  EXPECT_EQ(result[3][0], alpha_c + alpha_d);
-  EXPECT_EQ(reference[0][0], z0);
+  const double e_f = frankel_eps_eff(4e10, sw, g, h, 9.8, e_static);
+  EXPECT_NEAR(result[2][0], e_f, 1e-12 * e_f);
+  EXPECT_NEAR(result[0][0], z_static * std::sqrt(e_static / e_f), 1e-12 * z_static);
+  double e_shielded = 0.0, z_shielded = 0.0;
+  cpw_quasi_static(0.0, g, sw, h, 40.0 * h, 40.0 * h, 9.8, e_shielded, z_shielded);
+  const double ghione = ghione_loss(sw, g, t, 0.05, e_shielded);
+  EXPECT_NEAR(result[4][0], ghione, 0.15 * ghione);
+  const double alpha_d = filled_dielectric_loss(4e10, 9.8, result[2][0], 1e-3);
+  EXPECT_NEAR(result[5][0], alpha_d, 1e-12 * alpha_d);
+  EXPECT_EQ(result[3][0], result[4][0] + result[5][0]);
+  EXPECT_EQ(reference[0][0], z_static);
 
   // An air substrate is lifted to 1.001 first.
   CPWSubstrate air = cpw(h, 1.0);
   air.analyze_cpw(0, sw, g, reference, result);
-  air.coplanar_quasi_static(0.0, g, sw, h, 20.0 * h, 20.0 * h, 1.001, e, z0);
-  EXPECT_EQ(result[2][0], e);
+  cpw_quasi_static(0.0, g, sw, h, 20.0 * h, 20.0 * h, 1.001, e, z0);
+  EXPECT_NEAR(result[2][0], e, 1e-9);
 }
 
 TEST(PlanarCoplanar, BackedTableAnalysisKeepsTheStaticImpedance) {
@@ -236,22 +361,28 @@ TEST(PlanarCoplanar, BackedTableAnalysisKeepsTheStaticImpedance) {
   s.surface_resistance = 0.05;
   s.skin_depth = 0.4e-6;
   s.analyze_gcpw(0, sw, g, reference, result);
+  // No cover given: at 20 h.
+  const double hu = 20.0 * h;
   double e = 0.0, z0 = 0.0;
-  s.gcpw_quasi_static(sw, g, t, h, 20.0 * h, 9.8, e, z0);
-  EXPECT_EQ(reference[0][0], z0);
-  EXPECT_EQ(reference[2][0], e);
+  backed_quasi_static(sw, g, t, h, hu, 9.8, e, z0);
+  EXPECT_NEAR(reference[0][0], z0, 1e-5 * z0);
+  EXPECT_NEAR(reference[2][0], e, 1e-5 * e);
 
   s.frequency = 1e10;
   result[2][0] = -1.0;
+  const double z_static = reference[0][0], e_static = reference[2][0];
   s.analyze_gcpw(1, sw, g, reference, result);
   EXPECT_EQ(result[2][0], -1.0);
-  EXPECT_EQ(result[0][0], z0);
-  double alpha_c = 0.0, alpha_d = 0.0;
-  s.gcpw_conductor_loss(sw, g, h, 20.0 * h, t, z0, 0.4e-6, 0.05, alpha_c);
-  s.coplanar_dielectric_loss(9.8, e, 1e-3, 1e10, alpha_d);
-  EXPECT_EQ(result[4][0], alpha_c);
-  EXPECT_EQ(result[5][0], alpha_d);
-  EXPECT_EQ(result[3][0], alpha_c + alpha_d);
+  EXPECT_EQ(result[0][0], z_static);
+  // The incremental-inductance rule, walls receding by a tenth of the skin depth.
+  const double d = 0.4e-6 / 10.0;
+  const double dz =
+      (backed_air_impedance(sw, g, t, h, hu) - backed_air_impedance(sw + d, g - d, t + d, h - d, hu - d)) / d;
+  const double alpha_c = 0.05 * dz / (376.73431 * z_static);
+  EXPECT_NEAR(result[4][0], alpha_c, 1e-3 * alpha_c);
+  const double alpha_d = filled_dielectric_loss(1e10, 9.8, e_static, 1e-3);
+  EXPECT_NEAR(result[5][0], alpha_d, 1e-12 * alpha_d);
+  EXPECT_EQ(result[3][0], result[4][0] + result[5][0]);
 }
 
 }  // namespace

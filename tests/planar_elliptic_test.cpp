@@ -49,6 +49,31 @@ TEST(PlanarElliptic, ReciprocalRatioIsKOverKPrime) {
   EXPECT_EQ(s.reciprocal_elliptic_ratio(1.0), std::numeric_limits<double>::infinity());
 }
 
+// Near the ends of the modulus range the forms must not lose their digits to
+// a difference of two numbers close to 1.
+TEST(PlanarElliptic, RatiosKeepTheirDigitsNearTheEnds) {
+  CPWSubstrate s = coplanar();
+  for (double k : {1e-10, 1e-8, 1e-6, 1e-4, 1e-3, 1e-2}) {
+    const double kp = std::sqrt((1.0 - k) * (1.0 + k));
+    const double exact = k_over_kprime(k, kp);
+    EXPECT_NEAR(s.reciprocal_elliptic_ratio(k), exact, 1e-9 * exact) << "k = " << k;
+    EXPECT_NEAR(s.elliptic_ratio(k), 1.0 / exact, 1e-9 / exact) << "k = " << k;
+    // K(k)/K(k') tends to pi / (2 ln(4/k)).
+    if (k <= 1e-4) {
+      EXPECT_NEAR(s.reciprocal_elliptic_ratio(k), pi / (2.0 * std::log(4.0 / k)), 1e-8);
+    }
+  }
+  EXPECT_NEAR(s.reciprocal_elliptic_ratio(1e-4), 0.148, 5e-4);
+  // The other end, k' small.
+  for (double d : {1e-12, 1e-9, 1e-6}) {
+    const double k = 1.0 - d;
+    const double kp = std::sqrt(d * (2.0 - d));
+    const double exact = k_over_kprime(k, kp);
+    EXPECT_NEAR(s.reciprocal_elliptic_ratio(k), exact, 1e-6 * exact) << "1 - k = " << d;
+    EXPECT_NEAR(s.elliptic_ratio(k), 1.0 / exact, 1e-6 / exact) << "1 - k = " << d;
+  }
+}
+
 TEST(PlanarElliptic, AkkdIsTheArithmeticGeometricMeanWithARangeFlag) {
   CPWSubstrate s = coplanar();
   struct Case {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,6 +85,22 @@ TEST(PlanarEntries, RestoringEntryPutsTheFrequencyBackAndSetsTheSwitch) {
   EXPECT_EQ(s.frequency, 3e9);
 }
 
+TEST(PlanarEntries, RestoringEntryPutsTheFrequencyBackWhenTheEvaluationFails) {
+  const double b = 2e-3;
+  SLSubstrate s({b, 2.2, 1e-3}, copper_layer(5e-6));
+  const std::uint32_t request[3] = {0, 0, 0};
+  ResultTable reference = tables(), result = tables();
+  s.prepareAndEvaluateStatic(0, 0, request, {1.5e-3, 0.0, 0.0}, reference, result);
+  s.frequency = 3e9;
+  // A strip narrower than it is thick.
+  EXPECT_EQ(error_of([&] {
+              s.evaluateAtFrequencyRestoring(1e10, 0, 0, request, {1e-6, 0.0, 0.0}, reference,
+                                             result);
+            }),
+            "Conductor thickness exceeds model limit [T < 0.5H, T/B <= 0.9, T<w]");
+  EXPECT_EQ(s.frequency, 3e9);
+}
+
 TEST(PlanarEntries, CoplanarEntriesPassTheSlotWidthAndFillPerLengthValues) {
   const double h = 635e-6, sw = 100e-6, g = 60e-6;
   CPWSubstrate s({h, 9.8, 1e-3, 0.0, 0.0, 0.0, 0.0, 0.0}, copper_layer(3e-6));
@@ -139,6 +158,248 @@ TEST(PlanarEntries, SpectralMediaReachTheSpectralEntries) {
   EXPECT_EQ(suspended.frequency, 1e9);
 }
 
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+bool all_finite(const ResultTable& t) {
+  for (const std::vector<double>& v : t)
+    for (double x : v)
+      if (!std::isfinite(x)) return false;
+  return true;
+}
+
+// Runs one entry (0 prepare and static, 1 static, 2 at f, 3 at f restoring)
+// and answers its refusal.
+std::string entry_error(Substrate& s, int entry, double f, const std::vector<double>& inputs,
+                        ResultTable& reference, ResultTable& result) {
+  const std::uint32_t request[3] = {0, 0, 1};
+  return error_of([&] {
+    if (entry == 0) s.prepareAndEvaluateStatic(0, 0, request, inputs, reference, result);
+    if (entry == 1) s.evaluateStatic(0, 0, request, inputs, reference, result);
+    if (entry == 2) s.evaluateAtFrequency(f, 0, 0, request, inputs, reference, result);
+    if (entry == 3) s.evaluateAtFrequencyRestoring(f, 0, 0, request, inputs, reference, result);
+  });
+}
+
+using Maker = std::function<std::unique_ptr<Substrate>()>;
+
+Maker microstrip(double h, double er, double tand, double hu, double ms, double m, double tanm,
+                 std::vector<double> common = copper_layer(5e-6)) {
+  return [=] {
+    return std::make_unique<MSSubstrate>(std::vector<double>{h, er, tand, hu, ms, m, tanm}, common);
+  };
+}
+Maker coplanar(double h, double er, double tand, double hu, double hl,
+               std::vector<double> common = copper_layer(3e-6)) {
+  return [=] {
+    return std::make_unique<CPWSubstrate>(std::vector<double>{h, er, tand, hu, hl, 0.0, 0.0, 0.0},
+                                          common);
+  };
+}
+Maker backed(double h, double er, double tand, double hu,
+             std::vector<double> common = copper_layer(3e-6)) {
+  return [=] {
+    return std::make_unique<GCPWSubstrate>(std::vector<double>{h, er, tand, hu, 0.0, 0.0, 0.0},
+                                           common);
+  };
+}
+Maker stripline(double b, double er, double tand) {
+  return [=] {
+    return std::make_unique<SLSubstrate>(std::vector<double>{b, er, tand}, copper_layer(5e-6));
+  };
+}
+Maker offset(double b, double er, double tand, double bl) {
+  return [=] {
+    return std::make_unique<OSLSubstrate>(std::vector<double>{b, er, tand, bl}, copper_layer(5e-6));
+  };
+}
+
+// Values the line forms cannot use are refused by every entry with a text
+// naming them, before anything is written or the conductor state changes.
+TEST(PlanarEntries, EntriesRefuseValuesTheFormsCannotUse) {
+  const double h = 0.635e-3, w = 0.6e-3, sw = 100e-6, g = 60e-6, b = 2e-3;
+  const std::string finite = " must be a finite value";
+  const std::string non_negative = " must be a finite value greater or equal to 0";
+  const std::string er_text = "Dielectric constant must be greater or equal to 1";
+  struct Case {
+    const char* name;
+    Maker make;
+    std::vector<double> inputs;
+    double f;
+    bool frequency_only;
+    std::string text;
+  };
+  const std::vector<double> strip = {w, 0.0, 0.0};
+  const std::vector<double> slots = {sw, g, 0.0};
+  const Case cases[] = {
+      {"negative frequency", microstrip(h, 9.8, 1e-3, 0, 0, 0, 0), strip, -1e9, true,
+       "frequency f" + non_negative},
+      {"frequency NaN", stripline(b, 2.2, 1e-3), {1e-3, 0, 0}, nan, true,
+       "frequency f" + non_negative},
+      {"negative cover", microstrip(h, 9.8, 1e-3, -1e-3, 0, 0, 0), strip, 1e10, false,
+       "cover height hu" + non_negative},
+      {"negative tand, microstrip", microstrip(h, 9.8, -0.01, 0, 0, 0, 0), strip, 1e10, false,
+       "loss tangent tand" + non_negative},
+      {"negative magnetic tand", microstrip(h, 9.8, 0, 0, 1000, 0, -0.01), strip, 1e10, false,
+       "magnetic loss tangent tanm" + non_negative},
+      {"saturation NaN", microstrip(h, 9.8, 0, 0, nan, 0, 0), strip, 1e10, false,
+       "saturation magnetization ms" + finite},
+      {"height NaN", microstrip(nan, 9.8, 0, 0, 0, 0, 0), strip, 1e10, false,
+       "substrate height h" + finite},
+      {"zero height, coplanar", coplanar(0.0, 9.8, 0, 0, 0), slots, 1e10, false,
+       "Input data: substrate height h < 0.0, or h = 0.0"},
+      {"er NaN", microstrip(h, nan, 0, 0, 0, 0, 0), strip, 1e10, false,
+       "dielectric constant er" + finite},
+      {"er 0, coplanar", coplanar(h, 0.0, 1e-3, 0, 0), slots, 1e10, false, er_text},
+      {"er -5, backed coplanar", backed(h, -5.0, 1e-3, 0), slots, 1e10, false, er_text},
+      {"negative tand, coplanar", coplanar(h, 9.8, -0.01, 0, 0), slots, 1e10, false,
+       "loss tangent tand" + non_negative},
+      {"negative tand, backed", backed(h, 9.8, -0.01, 0), slots, 1e10, false,
+       "loss tangent tand" + non_negative},
+      {"negative cover, coplanar", coplanar(h, 9.8, 0, -1e-3, 0), slots, 1e10, false,
+       "cover height hu" + non_negative},
+      {"negative lower height", coplanar(h, 9.8, 0, 0, -1e-3), slots, 1e10, false,
+       "lower height hl" + non_negative},
+      {"negative cover, backed", backed(h, 9.8, 0, -1e-3), slots, 1e10, false,
+       "cover height hu" + non_negative},
+      {"slot NaN", backed(h, 9.8, 0, 0), {sw, nan, 0.0}, 1e10, false, "slot width g" + finite},
+      {"strip NaN", coplanar(h, 9.8, 0, 0, 0), {nan, g, 0.0}, 1e10, false,
+       "strip width W" + finite},
+      {"width infinite", stripline(b, 2.2, 1e-3), {inf, 0, 0}, 1e10, false,
+       "strip width W" + finite},
+      {"zero spacing", stripline(0.0, 2.2, 1e-3), {1e-3, 0, 0}, 1e10, false,
+       "ground-plane spacing b must be a finite value greater than 0"},
+      {"negative tand, stripline", stripline(b, 2.2, -0.01), {1e-3, 0, 0}, 1e10, false,
+       "loss tangent tand" + non_negative},
+      {"negative location", offset(b, 2.2, 0, -0.5e-3), {1e-3, 0, 0}, 1e10, false,
+       "strip location bl" + non_negative},
+      {"negative resistivity", microstrip(h, 9.8, 0, 0, 0, 0, 0, {-1.72e-8, 5e-6, 0, 0, 0, 0, 0, 0, 0, 0}),
+       strip, 1e10, false, "resistivity met1" + non_negative},
+      {"resistivity NaN", coplanar(h, 9.8, 0, 0, 0, {1.72e-8, 3e-6, nan, 1e-6, 0, 0, 0, 0, 0, 0}),
+       slots, 1e10, false, "resistivity met2" + non_negative},
+      {"negative thickness", backed(h, 9.8, 0, 0, {1.72e-8, -3e-6, 0, 0, 0, 0, 0, 0, 0, 0}),
+       slots, 1e10, false, "thickness t1" + non_negative},
+      {"roughness infinite", microstrip(h, 9.8, 0, 0, 0, 0, 0, {1.72e-8, 5e-6, 0, 0, 0, 0, inf, 0, 0, 0}),
+       strip, 1e10, false, "roughness rgh" + non_negative},
+      {"thick strip closes the backed slots", backed(h, 9.8, 0, 0, copper_layer(1.0)), slots, 1e10,
+       false, "Conductor thickness exceeds model limit: the strip widened by its thickness "
+              "closes the slots"},
+  };
+  for (const Case& c : cases) {
+    for (int entry = c.frequency_only ? 2 : 0; entry < 4; ++entry) {
+      std::unique_ptr<Substrate> s = c.make();
+      ResultTable reference = tables(), result = tables();
+      // The conductor is prepared before the evaluations that follow.
+      if (entry != 0) s->prepare_conductor();
+      EXPECT_EQ(entry_error(*s, entry, c.f, c.inputs, reference, result), c.text)
+          << c.name << ", entry " << entry;
+      EXPECT_TRUE(all_finite(reference) && all_finite(result)) << c.name << ", entry " << entry;
+    }
+  }
+}
+
+// The backstop: a figure a form could not compute is refused, not stored.
+TEST(PlanarEntries, NoNonFiniteFigureReachesTheTables) {
+  // A frequency evaluation before any static one reads an empty reference
+  // table; the dispersion of a zero impedance is not a number.
+  MSSubstrate s({0.635e-3, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  const std::uint32_t request[3] = {0, 0, 1};
+  ResultTable reference = tables(nan), result = tables();
+  EXPECT_EQ(error_of([&] {
+              s.evaluateAtFrequency(1e10, 0, 0, request, {0.6e-3, 0.0, 0.0}, reference, result);
+            }),
+            "effective permittivity is not a finite value: the line lies outside the range of its "
+            "model");
+  EXPECT_TRUE(all_finite(result));
+}
+
+// The synthesis and taper entries refuse what their forms cannot use.
+TEST(PlanarEntries, SynthesisAndTaperRefuseValuesTheFormsCannotUse) {
+  const double h = 0.635e-3, b = 2e-3;
+  const std::string non_negative = " must be a finite value greater or equal to 0";
+  const std::string positive = " must be a finite value greater than 0";
+  const std::string er_text = "Dielectric constant must be greater or equal to 1";
+  MSSubstrate ms({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+  SLSubstrate sl({b, 2.2, 0.0}, no_conductor());
+  OSLSubstrate osl({b, 2.2, 0.0, 0.5e-3}, no_conductor());
+  double w = 0.0, e_s = 0.0, e_f = 0.0, mu = 0.0, alpha = 0.0, z0 = 0.0, width = 0.0;
+  std::complex<double> gamma;
+  struct Arguments {
+    double f = 1e9, h = 0.635e-3, hu = 0.0, t = 5e-6, er = 9.8, tand = 0.0, ms = 0.0, m = 0.0,
+           tanm = 0.0, rs = 0.0, z0 = 50.0;
+  };
+  auto micro = [&](Arguments a) {
+    return error_of([&] {
+      ms.microstrip_synthesis(a.f, w, a.h, a.hu, a.t, a.er, a.tand, a.ms, a.m, a.tanm, a.rs, e_s,
+                              e_f, a.z0, mu, alpha);
+    });
+  };
+  auto strip = [&](Substrate& s, Arguments a) {
+    return error_of([&] {
+      double target = a.z0;
+      s.stripline_synthesis(a.f, w, a.h, a.t, a.er, a.tand, a.rs, target, alpha);
+    });
+  };
+  struct Case {
+    const char* name;
+    std::string error;
+    std::string text;
+  };
+  Arguments strip_defaults;
+  strip_defaults.h = b;
+  strip_defaults.er = 2.2;
+  auto with = [](Arguments a, double Arguments::*field, double value) {
+    a.*field = value;
+    return a;
+  };
+  const Case cases[] = {
+      {"microstrip, negative frequency", micro(with({}, &Arguments::f, -1.0)),
+       "frequency f" + non_negative},
+      {"microstrip, zero height", micro(with({}, &Arguments::h, 0.0)),
+       "Input data: substrate height h < 0.0, or h = 0.0"},
+      {"microstrip, negative cover", micro(with({}, &Arguments::hu, -1e-3)),
+       "cover height hu" + non_negative},
+      {"microstrip, negative thickness", micro(with({}, &Arguments::t, -1e-6)),
+       "conductor thickness t" + non_negative},
+      {"microstrip, er below 1", micro(with({}, &Arguments::er, 0.5)), er_text},
+      {"microstrip, negative tand", micro(with({}, &Arguments::tand, -1e-3)),
+       "loss tangent tand" + non_negative},
+      {"microstrip, negative rs", micro(with({}, &Arguments::rs, -0.01)),
+       "surface resistance Rs" + non_negative},
+      {"microstrip, zero impedance", micro(with({}, &Arguments::z0, 0.0)),
+       "impedance Z0" + positive},
+      {"microstrip, impedance NaN", micro(with({}, &Arguments::z0, nan)), "impedance Z0" + positive},
+      {"stripline, zero spacing", strip(sl, with(strip_defaults, &Arguments::h, 0.0)),
+       "ground-plane spacing b" + positive},
+      {"stripline, er NaN", strip(sl, with(strip_defaults, &Arguments::er, nan)),
+       "dielectric constant er must be a finite value"},
+      {"stripline, thickness beyond 0.9 b", strip(sl, with(strip_defaults, &Arguments::t, 0.95 * b)),
+       "STRIPLINE conductor thickness exceeds model limit [t/b < = 0.9]"},
+      {"stripline, no width has the impedance", strip(sl, with(strip_defaults, &Arguments::z0, 1e3)),
+       "Stripline synthesis: impedance out of model range"},
+      {"offset stripline, negative impedance", strip(osl, with(strip_defaults, &Arguments::z0, -50.0)),
+       "impedance Z0" + positive},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error, c.text) << c.name;
+
+  // Taper: a section count below 1, exponential ends that are not positive.
+  auto taper = [&](Substrate& s, std::int32_t kind, std::int32_t n, double start, double end,
+                   double f = 1e9) {
+    return error_of([&] {
+      s.taper_section(f, kind, n, 1, start, end, s.type() == 1 ? h : b, 0.0, 5e-6, s.er(), 0.0,
+                      0.0, 0.0, 0.0, 0.0, start, end, width, z0, gamma);
+    });
+  };
+  EXPECT_EQ(taper(ms, 1, 0, 1e-3, 2e-3), "number of sections n must be at least 1");
+  EXPECT_EQ(taper(sl, 1, 4, 1e-3, 2e-3, -1e9), "frequency f" + non_negative);
+  EXPECT_EQ(taper(ms, 3, 4, 0.0, 2e-3), "start width" + positive);
+  EXPECT_EQ(taper(sl, 3, 4, 1e-3, -2e-3), "end width" + positive);
+  EXPECT_EQ(taper(osl, 4, 4, 40.0, 0.0), "end impedance" + positive);
+  EXPECT_EQ(taper(ms, 2, 4, nan, 60.0), "start impedance must be a finite value");
+  EXPECT_EQ(taper(ms, 1, 4, 1e-3, -9e-3), "section width" + positive);
+  EXPECT_EQ(taper(sl, 1, 4, 1e-3, 2e-3), "no error");
+}
+
 TEST(PlanarEntries, TaperSectionWidths) {
   const double h = 0.635e-3, f = 1e10;
   MSSubstrate ms({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
@@ -153,12 +414,13 @@ TEST(PlanarEntries, TaperSectionWidths) {
     ms.taper_section(f, c.kind, 4, 1, 1e-3, 2e-3, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0,
                      0.0, 0.0, width, z0, gamma);
     EXPECT_NEAR(width, c.width, 1e-15) << "kind " << c.kind;
-    double e_s = 0.0, e_f = 0.0, z = 0.0, mu = 0.0, alpha = 0.0;
-    ms.microstrip_analysis(f, c.width, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, z,
-                           mu, alpha);
-    EXPECT_NEAR(z0, z, 1e-9 * z);
+    // The static impedance of that width, the permittivity dispersed.
+    const double u = c.width / h;
+    const double z = hj_air_impedance(u) / std::sqrt(hj_eps_eff(u, 9.8));
+    EXPECT_NEAR(z0, z, 2e-5 * z);
+    const double e_f = kj_eps_eff(f * h * 1e-6, u, 9.8, hj_eps_eff(u, 9.8));
     EXPECT_EQ(gamma.real(), 0.0);
-    EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(e_f) / c0, 1e-9 * gamma.imag());
+    EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(e_f) / c0, 1e-6 * gamma.imag());
   }
 }
 
@@ -171,9 +433,7 @@ TEST(PlanarEntries, TaperSectionImpedanceSynthesis) {
   sl.taper_section(f, 2, 2, 1, 0.0, 0.0, b, 0.0, 0.0, 2.2, 0.0, 0.0, 0.0, 0.0, 0.0, 40.0, 60.0,
                    width, z0, gamma);
   EXPECT_DOUBLE_EQ(z0, 45.0);
-  double z_check = 0.0;
-  sl.stripline_z0(width, b, 0.0, 2.2, z_check);
-  EXPECT_NEAR(z_check, 45.0, 0.05);
+  EXPECT_NEAR(exact_thin_stripline(width / b, 2.2), 45.0, 0.05);
   EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(2.2) / c0, 1e-12 * gamma.imag());
 
   // Z0 exponential on a microstrip: the section ends are 50 sqrt(2)^(i-1..i).
@@ -182,10 +442,7 @@ TEST(PlanarEntries, TaperSectionImpedanceSynthesis) {
   ms.taper_section(f, 4, 2, 2, 0.0, 0.0, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 50.0, 100.0,
                    width, z0, gamma);
   EXPECT_DOUBLE_EQ(z0, 0.5 * (50.0 * std::sqrt(2.0) + 100.0));
-  double e_s = 0.0, e_f = 0.0, z = 0.0, mu = 0.0, alpha = 0.0;
-  ms.microstrip_analysis(f, width, h, 40.0 * h, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, z,
-                         mu, alpha);
-  EXPECT_LT(std::fabs(z - z0), 0.01);
+  EXPECT_LT(std::fabs(hj_thick_z0(width / h, 9.8, 0.0) - z0), 0.011);
 
   // On a coplanar medium the stripline steps do nothing.
   CPWSubstrate cpw({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());

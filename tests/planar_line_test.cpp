@@ -113,18 +113,17 @@ TEST(PlanarLine, LineQuantitiesAreThoseOfATemLineOfTheStaticImpedance) {
   SLSubstrate sl({b, er, tand}, no_conductor());
   double l = 0.0, g = 0.0, c = 0.0;
   sl.lineQuantities(w, b / 2.0 - t, t, b, er, er, tand, l, g, c);
-  double z = 0.0;
-  sl.stripline_z0(w, b, t, er, z);
+  const double z = wheeler_thick_stripline(w, b, t, er);
   EXPECT_NEAR(std::sqrt(l / c), z, 1e-9 * z);
   EXPECT_NEAR(l * c * c0 * c0, er, 1e-12);
   EXPECT_DOUBLE_EQ(g, tand * c);
 
   MSSubstrate ms({1e-3, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
   ms.lineQuantities(1e-3, 1e-3, 0.0, 0.0, 0.0, 9.8, 0.0, l, g, c);
-  double dur = 0.0, e_s = 0.0, z0 = 0.0;
-  ms.static_line(1.0, 100.0, 9.8, 0.0, dur, e_s, z0);
-  EXPECT_NEAR(std::sqrt(l / c), z0, 1e-9 * z0);
-  EXPECT_NEAR(l * c * c0 * c0, e_s, 1e-9);
+  // No cover given: 100 h, which acts as none.
+  const double e_s = hj_eps_eff(1.0, 9.8), z0 = hj_air_impedance(1.0) / std::sqrt(e_s);
+  EXPECT_NEAR(std::sqrt(l / c), z0, 2e-5 * z0);
+  EXPECT_NEAR(l * c * c0 * c0, e_s, 1e-6 * e_s);
   EXPECT_EQ(g, 0.0);
 
   // The coplanar media take Z0 and the effective permittivity as given.
@@ -138,12 +137,10 @@ TEST(PlanarLine, LineQuantitiesAreThoseOfATemLineOfTheStaticImpedance) {
 TEST(PlanarLine, OffsetStripNearTheCentreUsesTheFullSpacing) {
   const double b = 2e-3, t = 0.0, w = 1e-3;
   OSLSubstrate centred({b, 2.2, 0.0, (b - t) / 2.0 + 1e-8}, no_conductor());
-  SLSubstrate sl({b, 2.2, 0.0}, no_conductor());
   double l = 0.0, g = 0.0, c = 0.0;
   centred.lineQuantities(w, 0.5e-3, t, b, 2.2, 2.2, 0.0, l, g, c);
-  double z = 0.0;
-  sl.stripline_z0(w, b, t, 2.2, z);
-  EXPECT_NEAR(std::sqrt(l / c), z, 1e-9 * z);
+  const double z = exact_thin_stripline(w / b, 2.2);
+  EXPECT_NEAR(std::sqrt(l / c), z, 1e-5 * z);
 
   // Off the centre the impedance drops below the centred value.
   OSLSubstrate offset({b, 2.2, 0.0, 0.6e-3}, no_conductor());
@@ -151,11 +148,11 @@ TEST(PlanarLine, OffsetStripNearTheCentreUsesTheFullSpacing) {
   EXPECT_LT(std::sqrt(l / c), z);
   EXPECT_GT(std::sqrt(l / c), 0.0);
 
-  // A wide strip close to one ground plane drives the correction negative.
+  // A wide strip close to one ground plane, which would drive the correction
+  // negative, lies outside the correction's width range.
   OSLSubstrate limit({1.0, 1.0, 0.0, 0.2}, no_conductor());
   EXPECT_EQ(error_of([&] { limit.lineQuantities(5.0, 0.2, 0.0, 1.0, 1.0, 1.0, 0.0, l, g, c); }),
-            "The model limits have been reached. Please use the Torvel Fieldsolver in this case "
-            "to build the TRL model.");
+            "Conductor width exceeds offset-stripline model limit [W/b <= 0.5]");
 }
 
 TEST(PlanarLine, BlendWeightEdges) {
@@ -214,6 +211,10 @@ TEST(PlanarLine, ClosingStepResistanceSwitch) {
   s.surface_resistance = 0.02;
   s.frequency = 1e9;
   ResultTable reference = tables(), result = tables();
+  // Per-length values of a 50 ohm air line, as a static run would leave them:
+  // without any, a lossless line has no defined blend weight.
+  result[6][1] = 50.0 / c0;
+  result[6][3] = 1.0 / (50.0 * c0);
   // Mode 1 with a zero width reaches the closing step without a width check.
   result[6][6] = 1.0;
   s.analyze_stripline(1, 0.0, reference, result);

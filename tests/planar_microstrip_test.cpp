@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -12,23 +13,9 @@ namespace {
 
 using namespace wavepath_test::planar;
 
-const double eta0 = 376.730313668;
-
 MSSubstrate alumina(double h = 0.635e-3, double hu = 0.0, double ms = 0.0, double m = 0.0,
                     double tanm = 0.0) {
   return MSSubstrate({h, 9.8, 0.0, hu, ms, m, tanm}, no_conductor());
-}
-
-// Hammerstad and Jensen (1980), zero strip thickness, no cover.
-double hj_air_impedance(double u) {
-  const double f = 6.0 + (2.0 * pi - 6.0) * std::exp(-std::pow(30.666 / u, 0.7528));
-  return eta0 / (2.0 * pi) * std::log(f / u + std::sqrt(1.0 + 4.0 / (u * u)));
-}
-double hj_eps_eff(double u, double er) {
-  const double a = 1.0 + std::log((std::pow(u, 4) + std::pow(u / 52.0, 2)) / (std::pow(u, 4) + 0.432)) / 49.0 +
-                   std::log(1.0 + std::pow(u / 18.1, 3)) / 18.7;
-  const double b = 0.564 * std::pow((er - 0.9) / (er + 3.0), 0.053);
-  return (er + 1.0) / 2.0 + (er - 1.0) / 2.0 * std::pow(1.0 + 10.0 / u, -a * b);
 }
 
 TEST(PlanarMicrostrip, StaticLineMatchesHammerstadJensen) {
@@ -154,6 +141,65 @@ TEST(PlanarMicrostrip, DispersionLimitsAndRange) {
             "Dielectric constant out of range: [1 <= er <= 128]");
 }
 
+TEST(PlanarMicrostrip, KirschningJansenDispersionOnAGrid) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3;
+  for (double er : {2.2, 4.4, 9.8, 20.0}) {
+    for (double u : {0.1, 0.5, 1.0, 3.0, 8.0}) {
+      double dur = 0.0, e0 = 0.0, z0 = 0.0;
+      s.static_line(u, 41.0, er, 0.0, dur, e0, z0);
+      for (double f : {1e9, 1e10, 2.5e10, 4e10}) {
+        const double fn = f * h * 1e-6;
+        double ef = 0.0, zf = 0.0;
+        s.dispersive_eps_eff(f, u, h, er, e0, ef);
+        s.dispersive_z0(f, u, h, z0, er, e0, ef, zf);
+        const double ef_ref = kj_eps_eff(fn, u, er, e0);
+        EXPECT_NEAR(ef, ef_ref, 1e-9 * ef_ref) << "er " << er << ", u " << u << ", f " << f;
+        const double zf_ref = kj_z0(fn, u, er, z0, e0, ef_ref);
+        EXPECT_NEAR(zf, zf_ref, 1e-8 * zf_ref) << "er " << er << ", u " << u << ", f " << f;
+      }
+    }
+  }
+}
+
+// Kobayashi (1988): e(f) = er - (er - e0)/(1 + (f/f50)^m), m = m0 mc (at most
+// 2.32), m0 = 1 + 1/(1 + sqrt(W/h)) + 0.32 (1/(1 + sqrt(W/h)))^3,
+// mc = 1 + 1.4/(1 + W/h) (0.15 - 0.235 exp(-0.45 f/f50)) for W/h <= 0.7, else 1.
+double kobayashi_eps_eff(double f, double u, double h, double er, double e0) {
+  const double f_tm0 = c0 / (2.0 * pi * h * std::sqrt(er - e0)) *
+                       std::atan(er * std::sqrt((e0 - 1.0) / (er - e0)));
+  const double f50 = f_tm0 / (0.75 + (0.75 - 0.332 / std::pow(er, 1.73)) * u);
+  const double g = 1.0 / (1.0 + std::sqrt(u));
+  const double m0 = 1.0 + g + 0.32 * g * g * g;
+  const double mc =
+      u <= 0.7 ? 1.0 + 1.4 / (1.0 + u) * (0.15 - 0.235 * std::exp(-0.45 * f / f50)) : 1.0;
+  const double m = std::min(m0 * mc, 2.32);
+  return er - (er - e0) / (1.0 + std::pow(f / f50, m));
+}
+
+TEST(PlanarMicrostrip, KobayashiDispersionAboveEr20) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3;
+  for (double er : {25.0, 80.0}) {
+    for (double u : {0.2, 0.5, 1.0, 4.0}) {
+      double dur = 0.0, e0 = 0.0, z0 = 0.0;
+      s.static_line(u, 41.0, er, 0.0, dur, e0, z0);
+      // Away from f50, where (f/f50)^m depends on m.
+      for (double f : {2e9, 1e10, 3e10}) {
+        double ef = 0.0;
+        s.dispersive_eps_eff(f, u, h, er, e0, ef);
+        const double ref = kobayashi_eps_eff(f, u, h, er, e0);
+        EXPECT_NEAR(ef, ref, 1e-9 * ref) << "er " << er << ", u " << u << ", f " << f;
+      }
+    }
+  }
+  // A narrow strip far above f50, where m0 mc exceeds 2.32 and is held there.
+  double dur = 0.0, e0 = 0.0, z0 = 0.0, ef = 0.0;
+  s.static_line(0.05, 41.0, 25.0, 0.0, dur, e0, z0);
+  s.dispersive_eps_eff(3e11, 0.05, h, 25.0, e0, ef);
+  EXPECT_NEAR(ef, kobayashi_eps_eff(3e11, 0.05, h, 25.0, e0), 1e-9 * ef);
+}
+
 TEST(PlanarMicrostrip, LossesAgainstPublishedForms) {
   MSSubstrate s = alumina();
   // Dielectric loss (Pozar): k0 er (e - 1) tand / (2 sqrt(e) (er - 1)).
@@ -172,9 +218,7 @@ TEST(PlanarMicrostrip, LossesAgainstPublishedForms) {
   s.impedance_slope(1.0, tn, 40.0, slope40);
   s.impedance_slope(1.0, tn, 41.0, slope41);
   EXPECT_NE(slope40, slope41);
-  const double wp = 1.0 + tn / pi * (std::log(2.0 / tn) + 1.0);
-  const double pmh = (1.0 - std::pow(wp / 4.0, 2)) *
-                     (1.0 + 1.0 / wp + (std::log(2.0 / tn) - tn) / (pi * wp)) / (2.0 * pi);
+  const double pmh = pmh_loss_factor(1.0, tn);
   EXPECT_NEAR(slope41, pmh, 0.1 * pmh);
 }
 
@@ -199,6 +243,33 @@ TEST(PlanarMicrostrip, FerritePermeability) {
   EXPECT_GT(mu_eff, mu);
   EXPECT_LT(mu_eff, 1.0);
   EXPECT_DOUBLE_EQ(z0, 50.0 * std::sqrt(mu_eff));
+}
+
+// Magnetisation is at most the saturation magnetisation: a partly magnetised
+// ferrite without one is refused, not computed as 0/0.
+TEST(PlanarMicrostrip, PartlyMagnetisedFerriteNeedsASaturation) {
+  const std::string text =
+      "Saturation magnetization must be greater than 0 for a partly magnetized ferrite "
+      "(magnetization > 0)";
+  MSSubstrate s = alumina();
+  double z0 = 50.0, mu_eff = 0.0, alpha_m = 0.0;
+  EXPECT_EQ(error_of([&] {
+              s.ferritePermeability(1e10, 9.8, 1.0, 41.0, 0.0, 0.0, 100.0, 0.01, 6.5, z0, mu_eff,
+                                    alpha_m);
+            }),
+            text);
+  const double h = 0.635e-3;
+  MSSubstrate ferrite({h, 9.8, 0.0, 0.0, 0.0, 100.0, 0.01}, no_conductor());
+  ferrite.frequency = 1e10;
+  ResultTable reference = tables(), result = tables();
+  ferrite.analyze_microstrip(0, h, reference, result);
+  EXPECT_EQ(error_of([&] { ferrite.analyze_microstrip(1, h, reference, result); }), text);
+  double e_s = 0.0, e_f = 0.0, mu = 0.0, alpha = 0.0;
+  EXPECT_EQ(error_of([&] {
+              s.microstrip_analysis(1e10, h, h, 0.0, 0.0, 9.8, 0.0, 0.0, 100.0, 0.01, 0.0, e_s,
+                                    e_f, z0, mu, alpha);
+            }),
+            text);
 }
 
 TEST(PlanarMicrostrip, OpenEndAgainstHammerstad) {
@@ -226,12 +297,23 @@ TEST(PlanarMicrostrip, SynthesisFindsTheWidthOfTheTarget) {
   double w = 0.0, e_s = 0.0, e_f = 0.0, mu = 0.0, alpha = 0.0;
   s.microstrip_synthesis(1e9, w, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, 50.0, mu,
                          alpha);
-  double z = 0.0;
-  s.microstrip_analysis(1e9, w, h, 40.0 * h, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, z, mu,
-                        alpha);
-  EXPECT_LT(std::fabs(z - 50.0), 0.01);
+  EXPECT_LT(std::fabs(hj_thick_z0(w / h, 9.8, 0.0) - 50.0), 0.011);
   EXPECT_NEAR(w / h, 0.97, 0.02);
   EXPECT_EQ(mu, 1.0);
+}
+
+TEST(PlanarMicrostrip, ThickStripSynthesisRoundTrip) {
+  MSSubstrate s = alumina();
+  const double h = 0.635e-3, t = 5e-6, er = 9.8;
+  for (double u : {0.1, 0.5, 2.0, 5.0}) {
+    const double target = hj_thick_z0(u, er, t / h);
+    double w = 0.0, e_s = 0.0, e_f = 0.0, mu = 0.0, alpha = 0.0;
+    s.microstrip_synthesis(1e9, w, h, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, e_s, e_f, target, mu,
+                           alpha);
+    // The search stops within 0.01 ohm of its target.
+    EXPECT_NEAR(hj_thick_z0(w / h, er, t / h), target, 0.0101) << "u = " << u;
+    EXPECT_NEAR(w / h, u, 2e-3 * u) << "u = " << u;
+  }
 }
 
 TEST(PlanarMicrostrip, AnalysisOfOneWidth) {
@@ -239,13 +321,15 @@ TEST(PlanarMicrostrip, AnalysisOfOneWidth) {
   const double h = 0.635e-3, t = 6.35e-6, rs = 0.026, f = 1e10;
   double e_s = 0.0, e_f = 0.0, z0 = 0.0, mu = 0.0, alpha = 0.0;
   s.microstrip_analysis(f, h, h, 0.0, t, 9.8, 0.0, 0.0, 0.0, 0.0, rs, e_s, e_f, z0, mu, alpha);
-  double dur = 0.0, e_ref = 0.0, z_ref = 0.0, slope = 0.0;
-  s.static_line(1.0, 40.0, 9.8, 0.01, dur, e_ref, z_ref);
-  s.impedance_slope(1.0, 0.01, 40.0, slope);
-  EXPECT_EQ(e_s, e_ref);
-  EXPECT_EQ(z0, z_ref);
-  EXPECT_GT(e_f, e_s);
-  EXPECT_DOUBLE_EQ(alpha, slope * rs / (h * z0));
+  double e_ref = 0.0, z_ref = 0.0, du1 = 0.0, dur = 0.0;
+  hj_thick_line(1.0, 9.8, 0.01, e_ref, z_ref);
+  hj_width_corrections(1.0, 9.8, 0.01, du1, dur);
+  EXPECT_NEAR(e_s, e_ref, 1e-6 * e_ref);
+  EXPECT_NEAR(z0, z_ref, 2e-5 * z_ref);
+  // Dispersed at the thickness-corrected width; Z0 is kept static here.
+  EXPECT_NEAR(e_f, kj_eps_eff(f * h * 1e-6, 1.0 + dur, 9.8, e_s), 1e-9 * e_f);
+  const double pmh = rs * pmh_loss_factor(1.0, 0.01) / (h * z0);
+  EXPECT_NEAR(alpha, pmh, 0.1 * pmh);
   // A strip of zero thickness has no conductor loss, whatever the surface
   // resistance.
   s.microstrip_analysis(f, h, h, 0.0, 0.0, 9.8, 0.0, 0.0, 0.0, 0.0, rs, e_s, e_f, z0, mu, alpha);
@@ -260,15 +344,20 @@ TEST(PlanarMicrostrip, TableAnalysisStaticThenAtFrequency) {
   ResultTable reference = tables(), result = tables();
   reference[3][0] = reference[4][0] = reference[5][0] = 9.0;
   s.analyze_microstrip(0, w, reference, result);
-  double dur = 0.0, e_s = 0.0, z0 = 0.0, slope = 0.0;
-  s.static_line(1.0, 100.0, 9.8, 0.01, dur, e_s, z0);
-  s.impedance_slope(1.0, 0.01, 100.0, slope);
-  EXPECT_EQ(reference[0][0], z0);
-  EXPECT_EQ(result[0][0], z0);
-  EXPECT_EQ(reference[2][0], e_s);
-  EXPECT_EQ(reference[6][0], dur);
-  EXPECT_DOUBLE_EQ(reference[6][1], slope / (h * z0));
-  EXPECT_DOUBLE_EQ(result[4][0], 0.026 * slope / (h * z0));
+  // No cover (100 h): Hammerstad and Jensen with thickness, and the loss of
+  // Pucel, Masse and Hartwig.
+  double e_ref = 0.0, z_ref = 0.0, du1 = 0.0, dur = 0.0;
+  hj_thick_line(1.0, 9.8, 0.01, e_ref, z_ref);
+  hj_width_corrections(1.0, 9.8, 0.01, du1, dur);
+  EXPECT_NEAR(reference[0][0], z_ref, 2e-5 * z_ref);
+  EXPECT_NEAR(reference[2][0], e_ref, 1e-6 * e_ref);
+  EXPECT_EQ(result[0][0], reference[0][0]);
+  EXPECT_EQ(result[2][0], reference[2][0]);
+  EXPECT_NEAR(reference[6][0], dur, 1e-12);
+  const double z0 = reference[0][0], e_s = reference[2][0];
+  const double pmh = pmh_loss_factor(1.0, 0.01) / (h * z0);
+  EXPECT_NEAR(reference[6][1], pmh, 0.1 * pmh);
+  EXPECT_DOUBLE_EQ(result[4][0], 0.026 * reference[6][1]);
   EXPECT_EQ(reference[3][0], reference[4][0]);
   EXPECT_EQ(reference[5][0], 0.0);
   EXPECT_NEAR(std::sqrt(result[6][1] / result[6][3]), z0, 1e-9 * z0);
@@ -278,12 +367,15 @@ TEST(PlanarMicrostrip, TableAnalysisStaticThenAtFrequency) {
   s.frequency = 1e10;
   const ResultTable static_result = result;
   s.analyze_microstrip(1, w, reference, result);
-  EXPECT_GT(result[2][0], e_s);
+  const double fn = 1e10 * h * 1e-6, ur = 1.0 + reference[6][0];
+  const double e_f = kj_eps_eff(fn, ur, 9.8, e_s);
+  EXPECT_NEAR(result[2][0], e_f, 1e-9 * e_f);
+  const double z_f = kj_z0(fn, ur, 9.8, z0, e_s, e_f);
+  EXPECT_NEAR(result[0][0], z_f, 1e-8 * z_f);
   EXPECT_GT(result[0][0], z0);
   EXPECT_DOUBLE_EQ(result[4][0], 0.026 * reference[6][1]);
-  double alpha_d = 0.0;
-  s.dielectric_loss(1e10, 9.8, result[2][0], 1e-3, alpha_d);
-  EXPECT_DOUBLE_EQ(result[5][0], alpha_d);
+  const double alpha_d = filled_dielectric_loss(1e10, 9.8, result[2][0], 1e-3);
+  EXPECT_NEAR(result[5][0], alpha_d, 1e-12 * alpha_d);
   EXPECT_DOUBLE_EQ(result[3][0], alpha_d + result[4][0]);
   EXPECT_EQ(result[6][1], static_result[6][1]);
   // The loss factor really comes from the reference table.

@@ -12,12 +12,6 @@ namespace {
 
 using namespace wavepath_test::planar;
 
-// Zero-thickness stripline (Cohn): 30 pi/sqrt(er) K(k')/K(k), k = tanh(pi W/2b).
-double exact_thin_stripline(double u, double er) {
-  const double k = std::tanh(pi * u / 2.0);
-  return 30.0 * pi / std::sqrt(er) * agm_k(std::sqrt(1.0 - k * k)) / agm_k(k);
-}
-
 TEST(PlanarStripline, ThinStripFollowsTheExactConformalMap) {
   SLSubstrate s({1e-3, 1.0, 0.0}, no_conductor());
   for (double u : {0.1, 0.5, 1.0, 3.0, 5.0, 6.0, 10.0}) {
@@ -31,8 +25,10 @@ TEST(PlanarStripline, ThinStripFollowsTheExactConformalMap) {
   EXPECT_NEAR(z0, 65.40, 0.01);
   s.stripline_z0(6.0, 1.0, 0.0, 1.0, z0);
   EXPECT_EQ(z0, 30.0 * pi / (6.0 + 0.4412712));
+  // u = 5 still takes the elliptic form, not the wide-strip one.
   s.stripline_z0(5.0, 1.0, 0.0, 1.0, z0);
-  EXPECT_EQ(z0, 30.0 * pi * s.elliptic_ratio(std::tanh(pi * 5.0 / 2.0)));
+  EXPECT_NE(z0, 30.0 * pi / (5.0 + 0.4412712));
+  EXPECT_NEAR(z0, exact_thin_stripline(5.0, 1.0), 1e-5 * z0);
   // The filling scales the impedance by 1/sqrt(er).
   double filled = 0.0;
   s.stripline_z0(1.0, 1.0, 0.0, 2.25, filled);
@@ -97,31 +93,61 @@ TEST(PlanarStripline, WidthSynthesisInvertsTheImpedance) {
   s.stripline_width(65.40, 1.0, 0.0, 1.0, w);
   EXPECT_NEAR(w, 1.000, 5e-4);
   s.stripline_width(37.43, 1.0, 0.1, 2.2, w);
-  EXPECT_NEAR(w, 0.999, 1e-3);
+  EXPECT_NEAR(w, 1.000, 5e-4);
   for (double u : {0.2, 2.0, 8.0}) {
-    double z0 = 0.0;
-    s.stripline_z0(u * 2e-3, 2e-3, 0.0, 4.0, z0);
-    s.stripline_width(z0, 2e-3, 0.0, 4.0, w);
+    s.stripline_width(exact_thin_stripline(u, 4.0), 2e-3, 0.0, 4.0, w);
     EXPECT_NEAR(w / 2e-3, u, 2e-3 * u) << "u = " << u;
   }
+  // The synthesis entry returns the width and the attenuation of that width,
+  // and leaves the target as it was.
   double z0 = 50.0, alpha = 0.0;
   s.stripline_synthesis(1e9, w, 2e-3, 1e-5, 2.2, 1e-3, 0.01, z0, alpha);
   EXPECT_EQ(z0, 50.0);
+  EXPECT_NEAR(wheeler_thick_stripline(w, 2e-3, 1e-5, 2.2), 50.0, 0.25);
   double z_check = 0.0, alpha_check = 0.0;
   s.stripline_analysis(1e9, w, 2e-3, 1e-5, 2.2, 1e-3, 0.01, z_check, alpha_check);
-  EXPECT_NEAR(z_check, 50.0, 0.5);
   EXPECT_EQ(alpha, alpha_check);
-  double factor = 0.0;
-  s.stripline_conductor_loss(w, 2e-3, 1e-5, 2.2, factor);
-  EXPECT_DOUBLE_EQ(alpha, pi * 1e9 * std::sqrt(2.2) * 1e-3 / c0 + 0.01 * factor);
+  const double alpha_d = pi * 1e9 * std::sqrt(2.2) * 1e-3 / c0;
+  const double alpha_c = 0.01 * pozar_stripline_loss(w, 2e-3, 1e-5, 2.2);
+  EXPECT_NEAR(alpha, alpha_d + alpha_c, 0.03 * alpha_c);
+}
+
+// A thick strip's width from its impedance gives that impedance back, over
+// narrow and wide strips alike.
+TEST(PlanarStripline, ThickStripSynthesisRoundTrip) {
+  struct Geometry {
+    double b;
+    double t;
+    double er;
+  };
+  const Geometry geometries[] = {{0.5e-3, 17e-6, 9.8}, {1.6e-3, 35e-6, 4.4}, {1e-3, 0.1e-3, 2.2}};
+  for (const Geometry& g : geometries) {
+    SLSubstrate s({g.b, g.er, 0.0}, no_conductor());
+    for (double u : {0.05, 0.1, 0.5, 2.0, 5.0}) {
+      if (u * g.b < g.t) continue;  // no strip narrower than it is thick
+      const double target = wheeler_thick_stripline(u * g.b, g.b, g.t, g.er);
+      double z0 = 0.0;
+      s.stripline_z0(u * g.b, g.b, g.t, g.er, z0);
+      EXPECT_NEAR(z0, target, 1e-9 * target) << "b " << g.b << ", u " << u;
+      double w = 0.0;
+      s.stripline_width(target, g.b, g.t, g.er, w);
+      const double back = wheeler_thick_stripline(w, g.b, g.t, g.er);
+      EXPECT_NEAR(back, target, 5e-3 * target) << "b " << g.b << ", u " << u;
+      EXPECT_NEAR(w / g.b, u, 2e-2 * u) << "b " << g.b << ", u " << u;
+      // The synthesis entry writes the same width back.
+      double z_target = target, alpha = 0.0, w_entry = 0.0;
+      s.stripline_synthesis(1e9, w_entry, g.b, g.t, g.er, 0.0, 0.0, z_target, alpha);
+      EXPECT_EQ(w_entry, w);
+    }
+  }
 }
 
 TEST(PlanarStripline, EffectiveWidthAndOpenEnd) {
   SLSubstrate s({1e-3, 1.0, 0.0}, no_conductor());
   // Wide strips: W + 2 b ln2/pi (Oliner's fringing width).
   EXPECT_DOUBLE_EQ(s.stripline_effective_width(2.0, 0.0), 2.0 * std::log(2.0) / pi + 2.0);
-  EXPECT_DOUBLE_EQ(s.stripline_effective_width(0.4, 0.0),
-                   1.0 / s.elliptic_ratio(std::tanh(pi * 0.2)));
+  // Narrow strips: b K(k)/K(k'), k = tanh(pi W/2b) (Cohn).
+  EXPECT_NEAR(s.stripline_effective_width(0.4, 0.0), kr(std::tanh(pi * 0.2)), 3e-6);
   EXPECT_NEAR(s.stripline_effective_width(2.0, 0.01) - s.stripline_effective_width(2.0, 0.0),
               (1.0 - std::log(0.02)) * 0.01 / pi, 1e-15);
   // At low frequency the extension tends to d (W + d/2)/(W + 2d), d = b ln2/pi.
@@ -139,13 +165,13 @@ TEST(PlanarStripline, TableAnalysis) {
   s.conductor_thickness = t;
   ResultTable reference = tables(), result = tables();
   s.analyze_stripline(0, w, reference, result);
-  double z0 = 0.0, factor = 0.0;
-  s.stripline_z0(w, b, t, er, z0);
-  s.stripline_conductor_loss(w, b, t, er, factor);
-  EXPECT_EQ(reference[0][0], z0);
-  EXPECT_EQ(result[0][0], z0);
+  const double z0 = wheeler_thick_stripline(w, b, t, er);
+  EXPECT_NEAR(reference[0][0], z0, 1e-9 * z0);
+  EXPECT_EQ(result[0][0], reference[0][0]);
   EXPECT_EQ(reference[2][0], er);
-  EXPECT_EQ(reference[6][0], factor);
+  // The conductor-loss factor is kept in the reference table.
+  const double factor = reference[6][0];
+  EXPECT_NEAR(factor, pozar_stripline_loss(w, b, t, er), 0.03 * factor);
   EXPECT_EQ(result[4][0], factor * 0.02);
   EXPECT_EQ(result[3][0], factor * 0.02);
   EXPECT_EQ(result[5][0], 0.0);
@@ -173,17 +199,15 @@ TEST(PlanarStripline, TableAnalysis) {
 
 TEST(PlanarStripline, OffsetStriplineTableAnalysis) {
   const double b = 2e-3, w = 1e-3, er = 2.2, tand = 1e-3;
-  SLSubstrate centred({b, er, tand}, no_conductor());
-  ResultTable sl_reference = tables(), sl_result = tables();
-  centred.analyze_stripline(0, w, sl_reference, sl_result);
+  const double centred = exact_thin_stripline(w / b, er);
 
-  // A strip exactly at the centre, and one within 1e-4 b of it, match the
+  // A strip exactly at the centre, and one within 1e-4 b of it, are the
   // centred stripline.
   for (double location : {b / 2.0, b / 2.0 + 0.4e-4 * b}) {
     OSLSubstrate o({b, er, tand, location}, no_conductor());
     ResultTable reference = tables(), result = tables();
     o.analyze_offset_stripline(0, w, reference, result);
-    EXPECT_NEAR(result[0][0], sl_result[0][0], 1e-9 * sl_result[0][0]) << location;
+    EXPECT_NEAR(result[0][0], centred, 1e-5 * centred) << location;
     EXPECT_EQ(result[2][0], er);
   }
 
@@ -195,17 +219,38 @@ TEST(PlanarStripline, OffsetStriplineTableAnalysis) {
   ResultTable reference = tables(), result = tables();
   o.analyze_offset_stripline(0, w, reference, result);
   const double s = location, big = b - location;
-  double z1 = 0.0, z2 = 0.0;
-  centred.stripline_z0(w, 2.0 * big, 0.0, er, z1);
-  centred.stripline_z0(w, 2.0 * s, 0.0, er, z2);
+  const double z1 = exact_thin_stripline(w / (2.0 * big), er);
+  const double z2 = exact_thin_stripline(w / (2.0 * s), er);
   const double z = 2.0 * z1 * z2 / (z1 + z2);
   const double expected = z - 0.26 * pi / 8.0 * z * z * std::pow(0.5 - s / b, 2.2) * std::pow(w / b, 2.9);
-  EXPECT_NEAR(result[0][0], expected, 1e-9 * expected);
-  EXPECT_LT(result[0][0], sl_result[0][0]);
+  EXPECT_NEAR(result[0][0], expected, 1e-5 * expected);
+  EXPECT_LT(result[0][0], centred);
   const double alpha_d = 26.6172 * std::sqrt(er) * tand / 2.54;
   EXPECT_DOUBLE_EQ(reference[5][0], alpha_d);
   EXPECT_DOUBLE_EQ(reference[3][0], alpha_d);
   EXPECT_EQ(result[5][0], 0.0);
+
+  // A thick strip: the two half striplines of Wheeler's form, and the mean of
+  // their conductor losses.
+  {
+    const double b = 1.6e-3, t = 17e-6, w = 0.6e-3, er = 4.4, location = 0.5e-3;
+    OSLSubstrate o({b, er, 0.0, location}, no_conductor());
+    o.conductor_thickness = t;
+    o.surface_resistance = 0.02;
+    ResultTable reference = tables(), result = tables();
+    o.analyze_offset_stripline(0, w, reference, result);
+    const double s = location, big = b - t - location;
+    const double b1 = 2.0 * big + t, b2 = 2.0 * s + t;
+    const double z1 = wheeler_thick_stripline(w, b1, t, er), z2 = wheeler_thick_stripline(w, b2, t, er);
+    const double z = 2.0 * z1 * z2 / (z1 + z2);
+    const double expected = z - 0.26 * pi / 8.0 * z * z * std::pow(0.5 - (t / 2.0 + s) / b, 2.2) *
+                                    std::pow((w + t) / b, 2.9);
+    EXPECT_NEAR(result[0][0], expected, 1e-9 * expected);
+    const double loss = 0.02 * 0.5 * (pozar_stripline_loss(w, b1, t, er) + pozar_stripline_loss(w, b2, t, er));
+    // Two closed forms of Wheeler's rule: they agree within a few per cent.
+    EXPECT_NEAR(result[4][0], loss, 0.05 * loss);
+    EXPECT_EQ(reference[4][0], result[4][0]);
+  }
 
   // The strip may touch the upper ground plane but not pass it.
   OSLSubstrate top({b, er, tand, b}, no_conductor());
@@ -215,15 +260,61 @@ TEST(PlanarStripline, OffsetStriplineTableAnalysis) {
             "Conductor location exceeds model limit [bl <= b-t]");
 }
 
-TEST(PlanarStripline, TaperOnOffsetStriplineHasNoSpacing) {
-  OSLSubstrate o({2e-3, 2.2, 0.0, 0.5e-3}, no_conductor());
+// The offset correction over-subtracts for wide strips. Against a 2-D field
+// solution (b = 1.6 mm, er 4.4, t = 17 um): within 1 % at W/b = 0.5, while a
+// strip 0.2 mm above a ground plane would read 13.10 ohm at W/b = 1 (field:
+// 15.62 ohm) and 2.04 ohm at W/b = 2 (field: 8.69 ohm).
+TEST(PlanarStripline, OffsetCorrectionKeepsToItsWidthRange) {
+  const double b = 1.6e-3, t = 17e-6, er = 4.4;
+  struct Case {
+    double location;
+    double field;  // ohm, finite-volume Laplace solution, extrapolated in the mesh
+  };
+  const Case cases[] = {{0.2e-3, 26.171}, {0.32e-3, 34.540}, {0.48e-3, 41.619}, {0.72e-3, 46.271}};
+  for (const Case& c : cases) {
+    OSLSubstrate o({b, er, 0.0, c.location}, no_conductor());
+    o.conductor_thickness = t;
+    ResultTable reference = tables(), result = tables();
+    o.analyze_offset_stripline(0, 0.5 * b, reference, result);
+    EXPECT_NEAR(result[0][0], c.field, 0.01 * c.field) << "bl = " << c.location;
+  }
+  const std::string range = "Conductor width exceeds offset-stripline model limit [W/b <= 0.5]";
+  OSLSubstrate o({b, er, 0.0, 0.2e-3}, no_conductor());
+  o.conductor_thickness = t;
+  ResultTable reference = tables(), result = tables();
+  for (double u : {0.5000001, 1.0, 2.0}) {
+    EXPECT_EQ(error_of([&] { o.analyze_offset_stripline(0, u * b, reference, result); }), range)
+        << "W/b = " << u;
+  }
+  double l = 0.0, g = 0.0, c = 0.0;
+  EXPECT_EQ(error_of([&] { o.lineQuantities(b, 0.2e-3, t, b, er, er, 0.0, l, g, c); }), range);
+  // A centred strip takes no correction and keeps every width.
+  OSLSubstrate centred({b, er, 0.0, (b - t) / 2.0}, no_conductor());
+  centred.conductor_thickness = t;
+  EXPECT_EQ(error_of([&] { centred.analyze_offset_stripline(0, 2.0 * b, reference, result); }),
+            "no error");
+  EXPECT_NEAR(result[0][0], wheeler_thick_stripline(2.0 * b, b, t, er),
+              1e-9 * result[0][0]);
+}
+
+// A section of a tapered offset stripline is a stripline of the medium's
+// ground-plane spacing, thick strips included.
+TEST(PlanarStripline, TaperOnOffsetStriplineUsesTheMediumSpacing) {
+  const double b = 2e-3, t = 1e-5, er = 2.2, f = 1e9;
+  OSLSubstrate o({b, er, 0.0, 0.5e-3}, no_conductor());
   double width = 0.0, z0 = 0.0;
   std::complex<double> gamma;
-  EXPECT_EQ(error_of([&] {
-              o.taper_section(1e9, 1, 4, 1, 1e-3, 2e-3, 2e-3, 0.0, 1e-5, 2.2, 0.0, 0.0, 0.0,
-                              0.0, 0.0, 0.0, 0.0, width, z0, gamma);
-            }),
-            "STRIPLINE conductor width exceeds model limits");
+  o.taper_section(f, 1, 4, 1, 1e-3, 2e-3, b, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                  width, z0, gamma);
+  EXPECT_NEAR(width, 1.125e-3, 1e-15);
+  const double expected = wheeler_thick_stripline(1.125e-3, b, t, er);
+  EXPECT_NEAR(z0, expected, 1e-9 * expected);
+  EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(er) / c0, 1e-12 * gamma.imag());
+  // Impedance kinds synthesise a width of that spacing.
+  o.taper_section(f, 2, 2, 1, 0.0, 0.0, b, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, 40.0, 60.0,
+                  width, z0, gamma);
+  EXPECT_DOUBLE_EQ(z0, 45.0);
+  EXPECT_NEAR(wheeler_thick_stripline(width, b, t, er), 45.0, 0.005 * 45.0);
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ const double stop_y[] = {9.19,   9.25,   9.45,   11.76,  33.97,  61.9,   81.32, 
 const int stop_points = static_cast<int>(std::size(stop_x));
 static_assert(std::size(stop_x) == 41 && std::size(stop_y) == 41, "stopping-distance table");
 
+// sinh(a)/sinh(b) for 0 < a <= b; for large arguments as exp(a - b) times
+// the remaining factors, which stay finite where each sinh overflows.
+double sinh_ratio(double a, double b) {
+  if (b < 700.0) return std::sinh(a) / std::sinh(b);
+  return std::exp(a - b) * std::expm1(-2.0 * a) / std::expm1(-2.0 * b);
+}
+
 }  // namespace
 
 void shared_coplanar_quasi_static(Substrate& s, double t, double g, double sw, double h,
@@ -41,7 +48,7 @@ void shared_coplanar_quasi_static(Substrate& s, double t, double g, double sw, d
   const double ku = kr(s, std::tanh(q * sw / hu) / std::tanh(q * (sw + 2.0 * g) / hu));
   const double kl =
       kr(s, std::tanh(q * sw / (h + hl)) / std::tanh(q * (sw + 2.0 * g) / (h + hl)));
-  const double k1 = kr(s, std::sinh(q * sw / h) / std::sinh(q * (sw + 2.0 * g) / h));
+  const double k1 = kr(s, sinh_ratio(q * sw / h, q * (sw + 2.0 * g) / h));
   const double ka = hl < 10.0 * h ? kl + ku : ku + big_k0;
   const double e0 = 1.0 + (er - 1.0) * k1 / ka;
   const double c = 0.5 * (0.8 - (k0 - 0.4) * (k0 - 0.4));
@@ -138,7 +145,8 @@ void CPWSubstrate::coplanar_conductor_loss(double s, double g, double t, double&
                                            double f, double rs, double delta, double er,
                                            double h) {
   alpha_c = 0.0;
-  if (t == 0.0) return;
+  // A perfect conductor (no surface resistance) has no loss.
+  if (t == 0.0 || rs == 0.0) return;
   double e = 0.0;
   double z0 = 0.0;
   coplanar_quasi_static(0.0, g, s, h, 40.0 * h, 40.0 * h, er, e, z0);
@@ -159,7 +167,9 @@ void CPWSubstrate::coplanar_conductor_loss(double s, double g, double t, double&
   const complex eta = std::sqrt(mu0 / (eps0 - j * sigma / omega));
   const complex zm = -j * eta;
   const complex x = (omega / planar_c0) * n * t;
-  const complex zs = zm * std::cos(x) / std::sin(x) + zm / std::sin(x);
+  // zm (cos x + 1)/sin x, written as zm cot(x/2): the complex tangent stays
+  // finite for a conductor of very many skin depths, where cos and sin overflow.
+  const complex zs = zm / std::tan(x / 2.0);
 
   const double kk = elliptic_k(k);
   const double ratio = (b - a) / (stop * (b + a));
@@ -183,6 +193,7 @@ void CPWSubstrate::analyze_cpw(std::int32_t mode, double s, double g, ResultTabl
   if (cover <= 1e-10) cover = 20.0 * hs;
   double below = hl();
   if (below <= 1e-10) below = 20.0 * hs;
+  if (eps < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
   if (eps <= 1.0001) eps = 1.001;
   const double rs = surface_resistance;
   const double t = conductor_thickness;
@@ -198,10 +209,8 @@ void CPWSubstrate::analyze_cpw(std::int32_t mode, double s, double g, ResultTabl
     double e = 0.0;
     double z0 = 0.0;
     coplanar_quasi_static(t, g, s, hs, cover, below, eps, e, z0);
-    reference[2][0] = e;
-    result[2][0] = e;
-    reference[0][0] = z0;
-    result[0][0] = z0;
+    store_static(reference, result, 2, e, eps_eff_name);
+    store_static(reference, result, 0, z0, z0_name);
   } else if (mode == 1) {
     double e = reference[2][0];
     double z0 = reference[0][0];
@@ -211,13 +220,13 @@ void CPWSubstrate::analyze_cpw(std::int32_t mode, double s, double g, ResultTabl
     coplanar_dispersion(g, s, hs, t, eps, f, e, z0, alpha_r);
     double alpha_c = 0.0;
     coplanar_conductor_loss(s, g, t, alpha_c, f, rs, delta, eps, hs);
-    result[2][0] = e;
-    result[0][0] = z0;
-    result[4][0] = alpha_c;
+    store_result(result[2][0], e, eps_eff_name);
+    store_result(result[0][0], z0, z0_name);
+    store_result(result[4][0], alpha_c, conductor_loss_name);
     double alpha_d = 0.0;
     coplanar_dielectric_loss(eps, e, loss_tangent, f, alpha_d);
-    result[5][0] = alpha_d;
-    result[3][0] = alpha_d + alpha_c;
+    store_result(result[5][0], alpha_d, dielectric_loss_name);
+    store_result(result[3][0], alpha_d + alpha_c, total_loss_name);
   }
 }
 
@@ -299,7 +308,8 @@ void GCPWSubstrate::gcpw_quasi_static(double s, double g, double t, double h, do
 void GCPWSubstrate::gcpw_conductor_loss(double s, double g, double h, double hu, double t,
                                         double z0, double delta, double rs, double& alpha_c) {
   alpha_c = 0.0;
-  if (t == 0.0) return;
+  // A perfect conductor (no surface resistance) has no loss.
+  if (t == 0.0 || rs == 0.0) return;
   const double step = delta / 10.0;
   double e = 0.0;
   double z1 = 0.0;
@@ -307,15 +317,10 @@ void GCPWSubstrate::gcpw_conductor_loss(double s, double g, double h, double hu,
   gcpw_quasi_static(s + step, g - step, t + step, h - step, hu - step, 1.0, e, z1);
   gcpw_quasi_static(s, g, t, h, hu, 1.0, e, z2);
   const double dz = (z2 - z1) / step;
-  const double x = 2.0 * t / delta;
-  double f = 0.0;
-  if (x < 1e-5) {
-    f = 2.0 / x;
-  } else {
-    const double xc = std::min(x, 20.0);
-    f = (std::sinh(xc) + std::sin(xc)) / (std::cosh(xc) - std::cos(xc));
-  }
-  alpha_c = 2.0 * rs * dz * f / (376.73431 * 2.0 * z0);
+  // The surface resistance already carries the finite thickness of the
+  // conductor (its factor F(2t/delta)); applying F here again would count it
+  // twice.
+  alpha_c = 2.0 * rs * dz / (376.73431 * 2.0 * z0);
 }
 
 void GCPWSubstrate::analyze_gcpw(std::int32_t mode, double s, double g, ResultTable& reference,
@@ -329,10 +334,18 @@ void GCPWSubstrate::analyze_gcpw(std::int32_t mode, double s, double g, ResultTa
   (void)magnetization();
   (void)magnetic_loss_tangent();
   if (cover <= 1e-10) cover = 20.0 * hs;
+  if (eps < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
   if (eps <= 1.0001) eps = 1.001;
   const double rs = surface_resistance;
   const double t = conductor_thickness;
   const double delta = skin_depth;
+  // The strip widened by its thickness (widest in air) must leave slots.
+  double s_air = 0.0, g_air = 0.0, s_cover = 0.0, g_cover = 0.0;
+  gcpw_effective_widths(s, g, t, hs, cover, 1.0, s_air, g_air, s_cover, g_cover);
+  if (!(g_air > 0.0 && g_cover > 0.0))
+    throw std::domain_error(
+        "Conductor thickness exceeds model limit: the strip widened by its thickness closes the "
+        "slots");
 
   for (int v = 3; v <= 5; ++v) {
     result[v][0] = 0.0;
@@ -344,10 +357,8 @@ void GCPWSubstrate::analyze_gcpw(std::int32_t mode, double s, double g, ResultTa
     double e = 0.0;
     double z0 = 0.0;
     gcpw_quasi_static(s, g, t, hs, cover, eps, e, z0);
-    reference[2][0] = e;
-    result[2][0] = e;
-    reference[0][0] = z0;
-    result[0][0] = z0;
+    store_static(reference, result, 2, e, eps_eff_name);
+    store_static(reference, result, 0, z0, z0_name);
   } else if (mode == 1) {
     const double es = reference[2][0];
     const double z0s = reference[0][0];
@@ -355,12 +366,12 @@ void GCPWSubstrate::analyze_gcpw(std::int32_t mode, double s, double g, ResultTa
     const double f = frequency;
     double alpha_c = 0.0;
     gcpw_conductor_loss(s, g, hs, cover, t, z0s, delta, rs, alpha_c);
-    result[0][0] = z0s;
-    result[4][0] = alpha_c;
+    store_result(result[0][0], z0s, z0_name);
+    store_result(result[4][0], alpha_c, conductor_loss_name);
     double alpha_d = 0.0;
     coplanar_dielectric_loss(eps, es, loss_tangent, f, alpha_d);
-    result[5][0] = alpha_d;
-    result[3][0] = alpha_d + alpha_c;
+    store_result(result[5][0], alpha_d, dielectric_loss_name);
+    store_result(result[3][0], alpha_d + alpha_c, total_loss_name);
   }
 }
 

@@ -8,6 +8,17 @@
 // Complete elliptic integrals of the first kind for the conformal-mapping
 // line models.
 
+namespace {
+
+// 1 - sqrt(x) for x = k' (complement) or x = k, without the difference of
+// two numbers close to 1: 1 - k' = k^2/(1 + k').
+double one_less_root(double k, double x, bool complement) {
+  const double one_less = complement ? k * k / (1.0 + x) : 1.0 - x;
+  return one_less / (1.0 + std::sqrt(x));
+}
+
+}  // namespace
+
 // K(k')/K(k) by Hilberg's closed forms; the ends are fixed so that no
 // logarithm of zero is taken.
 double shared_elliptic_ratio(double k) {
@@ -16,18 +27,21 @@ double shared_elliptic_ratio(double k) {
   if (k == 0.0) return 12.360939431396787;
   if (k * k <= 0.5) {
     const double s = std::sqrt(kp);
-    return std::log(2.0 * (1.0 + s) / (1.0 - s)) / planar_pi;
+    return std::log(2.0 * (1.0 + s) / one_less_root(k, kp, true)) / planar_pi;
   }
   const double s = std::sqrt(k);
-  return planar_pi / std::log(2.0 * (1.0 + s) / (1.0 - s));
+  return planar_pi / std::log(2.0 * (1.0 + s) / one_less_root(k, k, false));
 }
 
+// a - b = (1 - sqrt(x))^2 / (a + b), which keeps its digits where a and b
+// agree to many places (k near 0 below the switch point, near 1 above it).
 double Substrate::reciprocal_elliptic_ratio(double k) {
   const bool below = k < std::sqrt(2.0) * 0.5;
   const double x = below ? std::sqrt(1.0 - k * k) : k;
   const double a = std::sqrt(1.0 + x);
   const double b = std::sqrt(2.0 * std::sqrt(x));
-  const double l = std::log(2.0 * (b + a) / (a - b));
+  const double d = one_less_root(k, x, below);
+  const double l = std::log(2.0 * (b + a) * (a + b) / (d * d));
   return below ? 2.0 * planar_pi / l : l / (2.0 * planar_pi);
 }
 

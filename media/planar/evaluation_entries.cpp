@@ -1,10 +1,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/planar/planar_shared.h"
 #include "media/substrate.h"
 
 // The entries through which a planar line is evaluated: they set the
-// conductor state, then evaluate one line or solve coupled lines.
+// conductor state, then evaluate one line or solve coupled lines. Values no
+// form can use are refused first, before any state or table changes.
 
 namespace {
 
@@ -21,6 +23,9 @@ bool Substrate::evaluateAtFrequency(double f, std::int32_t job, std::int32_t spa
                                     const std::uint32_t* request,
                                     const std::vector<double>& inputs, ResultTable& reference,
                                     ResultTable& result) {
+  check_frequency(f);
+  check_conductor_values(*this);
+  if (job == single_line) check_closed_form_line(*this, inputs, false);
   update_conductor_loss(f);
   if (job == single_line) {
     if (is_coplanar(type())) reference[6][0] = inputs[1];
@@ -45,7 +50,15 @@ bool Substrate::evaluateAtFrequencyRestoring(double f, std::int32_t job, std::in
                                              const std::uint32_t* request,
                                              const std::vector<double>& inputs,
                                              ResultTable& reference, ResultTable& result) {
-  const double saved_frequency = frequency;
+  check_frequency(f);
+  check_conductor_values(*this);
+  if (job == single_line) check_closed_form_line(*this, inputs, true);
+  // The medium's frequency comes back on every exit, a refusal included.
+  struct RestoreFrequency {
+    double& field;
+    const double saved;
+    ~RestoreFrequency() { field = saved; }
+  } restore{frequency, frequency};
   update_conductor_loss(f);
   if (job == single_line) {
     if (is_coplanar(type())) reference[6][0] = inputs[1];
@@ -53,7 +66,6 @@ bool Substrate::evaluateAtFrequencyRestoring(double f, std::int32_t job, std::in
     evaluateLine(0, static_cast<std::int32_t>(request[2]), spare, 1, inputs[0], reference,
                  result);
   }
-  frequency = saved_frequency;
   return true;
 }
 
@@ -61,6 +73,8 @@ bool Substrate::prepareAndEvaluateStatic(std::int32_t job, std::int32_t spare,
                                          const std::uint32_t* request,
                                          const std::vector<double>& inputs,
                                          ResultTable& reference, ResultTable& result) {
+  check_conductor_values(*this);
+  if (job == single_line) check_closed_form_line(*this, inputs, false);
   prepare_conductor();
   evaluateStatic(job, spare, request, inputs, reference, result);
   return true;
@@ -69,7 +83,9 @@ bool Substrate::prepareAndEvaluateStatic(std::int32_t job, std::int32_t spare,
 void Substrate::evaluateStatic(std::int32_t job, std::int32_t spare,
                                const std::uint32_t* request, const std::vector<double>& inputs,
                                ResultTable& reference, ResultTable& result) {
+  check_conductor_values(*this);
   if (job == single_line) {
+    check_closed_form_line(*this, inputs, false);
     if (is_coplanar(type())) reference[6][0] = inputs[1];
     if (is_spectral_single(type())) {
       reference[6][0] = 0.0;
@@ -113,9 +129,7 @@ void Substrate::evaluateLine(std::int32_t skip, std::int32_t request, std::int32
     double c = 0.0;
     lineQuantities(width, hs, conductor_thickness, cover, reference[2][0], reference[0][0],
                    loss_tangent, l, g, c);
-    result[6][1] = l;
-    result[6][2] = g;
-    result[6][3] = c;
+    store_per_length(result, l, g, c);
   } else if (kind == 5 || kind == 4) {
     std::int32_t flag = mode;
     std::int32_t medium_kind = kind;

@@ -29,6 +29,7 @@ void Substrate::lineQuantities(double w, double h, double t, double hu, double e
       if (std::fabs(b - 2.0 * s_small - t) / (b + planar_guard) <= 1e-4) {
         stripline_z0(w, b, t, v, z);
       } else {
+        check_offset_correction_width(w, b);
         double z1 = 0.0;
         double z2 = 0.0;
         stripline_z0(w, 2.0 * s_large + t, t, v, z1);
@@ -112,7 +113,7 @@ void close_quasi_tem_analysis(Substrate& s, std::int32_t mode, double w, ResultT
     if (w == 0.0) throw std::domain_error("Conductor width needs to be > 0");
     r = rs / w;
   }
-  result[6][0] = r;
+  store_result(result[6][0], r, "resistance per length");
   // The static run has just stored L, G/omega and C; a frequency run reads
   // them back; an unknown mode evaluated no line at all.
   const bool evaluated = mode == 0 || mode == 1;
@@ -121,7 +122,7 @@ void close_quasi_tem_analysis(Substrate& s, std::int32_t mode, double w, ResultT
   const double c = evaluated ? result[6][3] : 0.0;
   double weight = 0.0;
   s.propagationLoss(s.frequency, r, l, g, c, weight);
-  result[6][4] = weight;
+  store_result(result[6][4], weight, "blend weight");
   result[6][5] = 0.0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "media/planar/planar_media.h"
 #include "media/planar/planar_shared.h"
+#include "media/value_checks.h"
 
 // Microstrip: Hammerstad-Jensen statics with cover corrections, a conformal
 // map for low covers, Kirschning-Jansen dispersion and the line losses.
@@ -136,11 +137,14 @@ void MSSubstrate::dispersive_eps_eff(double f, double u, double h, double er, do
     const double fk =
         149896229.0 * std::atan(er * std::sqrt(e_s - 1.0) / s) / (planar_pi * h * s);
     const double f50 = fk / (0.75 + (0.75 - 0.332 / std::pow(er, 1.73)) * u);
+    // Kobayashi's exponent: m0 in 1/(1 + sqrt(W/h)), mc in 1/(1 + W/h), their
+    // product at most 2.32.
+    const double gr = 1.0 / (1.0 + std::sqrt(u));
+    const double m0 = 1.0 + gr + 0.32 * gr * gr * gr;
     const double g = 1.0 / (1.0 + u);
-    const double m0 = 1.0 + g + 0.31 * g * g * g;
     const double mc =
         u <= 0.7 ? 1.0 + 1.4 * g * (0.15 - 0.235 * std::exp(-0.45 * f / f50)) : 1.0;
-    e_f = er - (er - e_s) / (1.0 + std::pow(f / f50, m0 * mc));
+    e_f = er - (er - e_s) / (1.0 + std::pow(f / f50, std::min(m0 * mc, 2.32)));
   } else {
     throw std::domain_error("Dielectric constant out of range: [1 <= er <= 128]");
   }
@@ -234,6 +238,11 @@ void Substrate::ferritePermeability(double f, double er, double u, double hn, do
   const bool partly = m > 0.0;
   const bool demagnetised = ms > 0.0;
   if (!partly && !demagnetised) return;
+  // The magnetisation is a part of the saturation magnetisation.
+  if (partly && !demagnetised)
+    throw std::domain_error(
+        "Saturation magnetization must be greater than 0 for a partly magnetized ferrite "
+        "(magnetization > 0)");
 
   double mu = 1.0;
   if (fm > 2.8 * ms) {
@@ -386,6 +395,8 @@ void MSSubstrate::microstrip_synthesis(double f, double& w, double h, double hu,
                                        double er, double tand, double ms, double m,
                                        double tanm, double rs, double& e_s, double& e_f,
                                        double z0_target, double& mu_eff, double& alpha) {
+  check_microstrip_arguments(f, h, hu, t, er, tand, ms, m, tanm, rs);
+  media_checks::require_positive(z0_target, "impedance Z0");
   const double a = std::exp(std::sqrt((er + 1.0) / 2.0) * z0_target / 30.0) - 1.0;
   const double u0 = 8.0 * std::sqrt(a * (7.0 + 4.0 / er) / 11.0 + 1.5 * (1.0 + 1.0 / er)) / a;
   if (hu <= 0.0) hu = 40.0 * h;
@@ -446,26 +457,21 @@ void MSSubstrate::analyze_microstrip(std::int32_t mode, double w, ResultTable& r
     double e_s = 0.0;
     double z0 = 0.0;
     static_line(u, hn, eps, tn, dur, e_s, z0);
-    reference[6][0] = dur;
-    reference[2][0] = e_s;
-    result[2][0] = e_s;
-    reference[0][0] = z0;
-    result[0][0] = z0;
+    store_result(reference[6][0], dur, "width correction");
+    store_static(reference, result, 2, e_s, eps_eff_name);
+    store_static(reference, result, 0, z0, z0_name);
     double l = 0.0;
     double g = 0.0;
     double c = 0.0;
     lineQuantities(w, hs, t, cover, e_s, eps, loss_tangent, l, g, c);
     double slope = 0.0;
     if (tn > 0.0) impedance_slope(u, tn, hn, slope);
-    reference[6][1] = slope / (hs * z0);
+    store_result(reference[6][1], slope / (hs * z0), loss_factor_name);
     const double alpha_c = rs * slope / (hs * z0);
-    reference[4][0] = alpha_c;
-    result[4][0] = alpha_c;
-    reference[3][0] = alpha_c + reference[5][0];
-    result[3][0] = result[5][0] + alpha_c;
-    result[6][1] = l;
-    result[6][2] = g;
-    result[6][3] = c;
+    store_static(reference, result, 4, alpha_c, conductor_loss_name);
+    store_result(reference[3][0], alpha_c + reference[5][0], total_loss_name);
+    store_result(result[3][0], result[5][0] + alpha_c, total_loss_name);
+    store_per_length(result, l, g, c);
   } else if (mode == 1) {
     const double f = frequency;
     const double ur = u + reference[6][0];
@@ -475,8 +481,8 @@ void MSSubstrate::analyze_microstrip(std::int32_t mode, double w, ResultTable& r
     dispersive_eps_eff(f, ur, hs, eps, e_s, e_f);
     double z_f = 0.0;
     dispersive_z0(f, ur, hs, z0_s, eps, e_s, e_f, z_f);
-    result[2][0] = e_f;
-    result[0][0] = z_f;
+    store_result(result[2][0], e_f, eps_eff_name);
+    store_result(result[0][0], z_f, z0_name);
     double alpha_m = 0.0;
     if (ms > 0.0 || mag > 0.0) {
       double z_discarded = z_f;
@@ -487,9 +493,9 @@ void MSSubstrate::analyze_microstrip(std::int32_t mode, double w, ResultTable& r
     const double alpha_c = rs > 0.0 ? rs * reference[6][1] : 0.0;
     double alpha_d = 0.0;
     if (loss_tangent > 0.0) dielectric_loss(f, eps, e_f, loss_tangent, alpha_d);
-    result[5][0] = alpha_d;
-    result[4][0] = alpha_c;
-    result[3][0] = alpha_d + alpha_c + alpha_m;
+    store_result(result[5][0], alpha_d, dielectric_loss_name);
+    store_result(result[4][0], alpha_c, conductor_loss_name);
+    store_result(result[3][0], alpha_d + alpha_c + alpha_m, total_loss_name);
   }
 
   close_quasi_tem_analysis(*this, mode, w, result);

@@ -5,136 +5,98 @@
 // Construction, type codes and value getters of the planar media, and the
 // operations they share unchanged.
 
+PlanarSubstrate::PlanarSubstrate(const std::vector<double>& common) : Substrate(common) {}
+
+double PlanarSubstrate::er() { return m_er; }
+double PlanarSubstrate::h() { return m_h; }
+double PlanarSubstrate::bl() { return m_bl; }
+double PlanarSubstrate::tand() { return m_tand; }
+double PlanarSubstrate::hu() { return m_hu; }
+double PlanarSubstrate::hl() { return m_hl; }
+double PlanarSubstrate::saturation_magnetization() { return m_saturation_magnetization; }
+double PlanarSubstrate::magnetization() { return m_magnetization; }
+double PlanarSubstrate::magnetic_loss_tangent() { return m_magnetic_loss_tangent; }
+
+void PlanarSubstrate::take_dielectric(const std::vector<double>& specific) {
+  m_h = specific[0];
+  m_er = specific[1];
+  m_tand = specific[2];
+}
+
+void PlanarSubstrate::take_covered_ferrite(const std::vector<double>& specific,
+                                           std::size_t cover_at, std::size_t ferrite_at) {
+  take_dielectric(specific);
+  m_hu = specific[cover_at];
+  m_saturation_magnetization = specific[ferrite_at];
+  m_magnetization = specific[ferrite_at + 1];
+  m_magnetic_loss_tangent = specific[ferrite_at + 2];
+}
+
+// Each medium takes its own values from its own positions.
+
 MSSubstrate::MSSubstrate(const std::vector<double>& specific,
                          const std::vector<double>& common)
-    : Substrate(common),
-      m_h(specific[0]),
-      m_er(specific[1]),
-      m_tand(specific[2]),
-      m_hu(specific[3]),
-      m_saturation_magnetization(specific[4]),
-      m_magnetization(specific[5]),
-      m_magnetic_loss_tangent(specific[6]) {}
+    : PlanarSubstrate(common) {
+  take_covered_ferrite(specific, 3, 4);
+}
 
 std::int32_t MSSubstrate::type() { return 1; }
-double MSSubstrate::er() { return m_er; }
-double MSSubstrate::h() { return m_h; }
-double MSSubstrate::tand() { return m_tand; }
-double MSSubstrate::hu() { return m_hu; }
-double MSSubstrate::saturation_magnetization() { return m_saturation_magnetization; }
-double MSSubstrate::magnetization() { return m_magnetization; }
-double MSSubstrate::magnetic_loss_tangent() { return m_magnetic_loss_tangent; }
 
 SLSubstrate::SLSubstrate(const std::vector<double>& specific,
                          const std::vector<double>& common)
-    : Substrate(common), m_h(specific[0]), m_er(specific[1]), m_tand(specific[2]) {}
+    : PlanarSubstrate(common) {
+  take_dielectric(specific);
+}
 
 std::int32_t SLSubstrate::type() { return 2; }
-double SLSubstrate::er() { return m_er; }
-double SLSubstrate::h() { return m_h; }
-double SLSubstrate::tand() { return m_tand; }
 
-// The location comes last in the specific values but is declared second.
+// The location comes last in the specific values.
 OSLSubstrate::OSLSubstrate(const std::vector<double>& specific,
                            const std::vector<double>& common)
-    : Substrate(common),
-      m_h(specific[0]),
-      m_bl(specific[3]),
-      m_er(specific[1]),
-      m_tand(specific[2]) {}
+    : PlanarSubstrate(common) {
+  take_dielectric(specific);
+  m_bl = specific[3];
+}
 
 std::int32_t OSLSubstrate::type() { return 3; }
-double OSLSubstrate::er() { return m_er; }
-double OSLSubstrate::h() { return m_h; }
-double OSLSubstrate::bl() { return m_bl; }
-double OSLSubstrate::tand() { return m_tand; }
 
-// hl comes last in the specific values but is declared after hu.
+// SSSubstrate and SLOTSubstrate: hl comes last in the specific values.
 SSSubstrate::SSSubstrate(const std::vector<double>& specific,
                          const std::vector<double>& common)
-    : Substrate(common),
-      m_h(specific[0]),
-      m_er(specific[1]),
-      m_tand(specific[2]),
-      m_hu(specific[3]),
-      m_hl(specific[7]),
-      m_saturation_magnetization(specific[4]),
-      m_magnetization(specific[5]),
-      m_magnetic_loss_tangent(specific[6]) {}
+    : PlanarSubstrate(common) {
+  take_covered_ferrite(specific, 3, 4);
+  m_hl = specific[7];
+}
 
 std::int32_t SSSubstrate::type() { return 4; }
-double SSSubstrate::er() { return m_er; }
-double SSSubstrate::h() { return m_h; }
-double SSSubstrate::tand() { return m_tand; }
-double SSSubstrate::hu() { return m_hu; }
-double SSSubstrate::hl() { return m_hl; }
-double SSSubstrate::saturation_magnetization() { return m_saturation_magnetization; }
-double SSSubstrate::magnetization() { return m_magnetization; }
-double SSSubstrate::magnetic_loss_tangent() { return m_magnetic_loss_tangent; }
 
 SLOTSubstrate::SLOTSubstrate(const std::vector<double>& specific,
                              const std::vector<double>& common)
-    : Substrate(common),
-      m_h(specific[0]),
-      m_er(specific[1]),
-      m_tand(specific[2]),
-      m_hu(specific[3]),
-      m_hl(specific[7]),
-      m_saturation_magnetization(specific[4]),
-      m_magnetization(specific[5]),
-      m_magnetic_loss_tangent(specific[6]) {}
+    : PlanarSubstrate(common) {
+  take_covered_ferrite(specific, 3, 4);
+  m_hl = specific[7];
+}
 
 std::int32_t SLOTSubstrate::type() { return 5; }
-double SLOTSubstrate::er() { return m_er; }
-double SLOTSubstrate::h() { return m_h; }
-double SLOTSubstrate::tand() { return m_tand; }
-double SLOTSubstrate::hu() { return m_hu; }
-double SLOTSubstrate::hl() { return m_hl; }
-double SLOTSubstrate::saturation_magnetization() { return m_saturation_magnetization; }
-double SLOTSubstrate::magnetization() { return m_magnetization; }
-double SLOTSubstrate::magnetic_loss_tangent() { return m_magnetic_loss_tangent; }
 
+// hl comes between the cover and the ferrite values.
 CPWSubstrate::CPWSubstrate(const std::vector<double>& specific,
                            const std::vector<double>& common)
-    : Substrate(common),
-      m_h(specific[0]),
-      m_er(specific[1]),
-      m_tand(specific[2]),
-      m_hu(specific[3]),
-      m_hl(specific[4]),
-      m_saturation_magnetization(specific[5]),
-      m_magnetization(specific[6]),
-      m_magnetic_loss_tangent(specific[7]) {}
+    : PlanarSubstrate(common) {
+  take_covered_ferrite(specific, 3, 5);
+  m_hl = specific[4];
+}
 
 std::int32_t CPWSubstrate::type() { return 6; }
-double CPWSubstrate::er() { return m_er; }
-double CPWSubstrate::h() { return m_h; }
-double CPWSubstrate::tand() { return m_tand; }
-double CPWSubstrate::hu() { return m_hu; }
-double CPWSubstrate::hl() { return m_hl; }
-double CPWSubstrate::saturation_magnetization() { return m_saturation_magnetization; }
-double CPWSubstrate::magnetization() { return m_magnetization; }
-double CPWSubstrate::magnetic_loss_tangent() { return m_magnetic_loss_tangent; }
 
+// No layer below: the backing conductor lies directly under the substrate.
 GCPWSubstrate::GCPWSubstrate(const std::vector<double>& specific,
                              const std::vector<double>& common)
-    : Substrate(common),
-      m_h(specific[0]),
-      m_er(specific[1]),
-      m_tand(specific[2]),
-      m_hu(specific[3]),
-      m_saturation_magnetization(specific[4]),
-      m_magnetization(specific[5]),
-      m_magnetic_loss_tangent(specific[6]) {}
+    : PlanarSubstrate(common) {
+  take_covered_ferrite(specific, 3, 4);
+}
 
 std::int32_t GCPWSubstrate::type() { return 7; }
-double GCPWSubstrate::er() { return m_er; }
-double GCPWSubstrate::h() { return m_h; }
-double GCPWSubstrate::tand() { return m_tand; }
-double GCPWSubstrate::hu() { return m_hu; }
-double GCPWSubstrate::saturation_magnetization() { return m_saturation_magnetization; }
-double GCPWSubstrate::magnetization() { return m_magnetization; }
-double GCPWSubstrate::magnetic_loss_tangent() { return m_magnetic_loss_tangent; }
 
 // Propagation from R, L, G, C: one code for the quasi-TEM media.
 

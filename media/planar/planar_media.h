@@ -2,14 +2,51 @@
 #define MEDIA_PLANAR_PLANAR_MEDIA_H
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "media/substrate.h"
 
+// What the seven planar media share: their dielectric and layer values and
+// the getters that answer them. It only overrides, so the order of the
+// virtual operations stays that of Substrate. A value a medium does not take
+// stays 0, which is what Substrate answers for it.
+class PlanarSubstrate : public Substrate {
+ public:
+  double er() override;
+  double h() override;
+  double bl() override;
+  double tand() override;
+  double hu() override;
+  double hl() override;
+  double saturation_magnetization() override;
+  double magnetization() override;
+  double magnetic_loss_tangent() override;
+
+  double m_h = 0.0;  // substrate height; ground-plane spacing for stripline
+  double m_er = 0.0;
+  double m_tand = 0.0;
+  double m_hu = 0.0;
+  double m_hl = 0.0;
+  double m_bl = 0.0;  // offset stripline only
+  double m_saturation_magnetization = 0.0;
+  double m_magnetization = 0.0;
+  double m_magnetic_loss_tangent = 0.0;
+
+ protected:
+  explicit PlanarSubstrate(const std::vector<double>& common);
+  // h, er and tand from the first three specific values.
+  void take_dielectric(const std::vector<double>& specific);
+  // Those, hu from position cover_at and the three ferrite values from
+  // position ferrite_at on.
+  void take_covered_ferrite(const std::vector<double>& specific, std::size_t cover_at,
+                            std::size_t ferrite_at);
+};
+
 // Microstrip: a strip on a substrate, optionally covered, optionally on
 // ferrite.
-class MSSubstrate : public Substrate {
+class MSSubstrate : public PlanarSubstrate {
  public:
   // specific: h, er, tand, hu, saturation magnetisation, magnetisation,
   // magnetic loss tangent.
@@ -26,13 +63,6 @@ class MSSubstrate : public Substrate {
                                    double spare1, double spare2, double p, double z,
                                    double& radiation, double& surface_wave,
                                    double& total) override;
-  double er() override;
-  double h() override;
-  double tand() override;
-  double hu() override;
-  double saturation_magnetization() override;
-  double magnetization() override;
-  double magnetic_loss_tangent() override;
   void thickness_correction(double u, double er, double tn, double& du1,
                             double& dur) override;
   void impedance_slope(double u, double tn, double hn, double& slope) override;
@@ -70,18 +100,10 @@ class MSSubstrate : public Substrate {
   void static_z0(double u, double er, double tn, double& e, double& z0) override;
   void static_eps_eff(double u, double hn, double er, double& q, double& e) override;
   void covered_line(double u, double hn, double er, double& z0, double& e) override;
-
-  double m_h;
-  double m_er;
-  double m_tand;
-  double m_hu;
-  double m_saturation_magnetization;
-  double m_magnetization;
-  double m_magnetic_loss_tangent;
 };
 
 // Stripline: a strip centred between two ground planes m_h apart.
-class SLSubstrate : public Substrate {
+class SLSubstrate : public PlanarSubstrate {
  public:
   // specific: h (ground-plane spacing), er, tand.
   SLSubstrate(const std::vector<double>& specific, const std::vector<double>& common);
@@ -92,9 +114,6 @@ class SLSubstrate : public Substrate {
                              std::complex<double>& gamma) override;
   double stripline_open_end_length(double w, double b, double er) override;
   double stripline_effective_width(double u, double x) override;
-  double er() override;
-  double h() override;
-  double tand() override;
   void analyze_stripline(std::int32_t mode, double w, ResultTable& reference,
                          ResultTable& result) override;
   void stripline_analysis(double f, double w, double b, double t, double er, double tand,
@@ -111,14 +130,10 @@ class SLSubstrate : public Substrate {
                      double tand, double saturation_magnetization, double magnetization,
                      double magnetic_loss_tangent, double rs, double z_start, double z_end,
                      double& width, double& z0, std::complex<double>& gamma) override;
-
-  double m_h;
-  double m_er;
-  double m_tand;
 };
 
 // Offset stripline: the strip's lower face m_bl above the lower ground plane.
-class OSLSubstrate : public Substrate {
+class OSLSubstrate : public PlanarSubstrate {
  public:
   // specific: h (ground-plane spacing), er, tand, bl.
   OSLSubstrate(const std::vector<double>& specific, const std::vector<double>& common);
@@ -128,10 +143,6 @@ class OSLSubstrate : public Substrate {
                              const std::vector<double>& rlgcw, std::complex<double>& zc,
                              std::complex<double>& gamma) override;
   double stripline_open_end_length(double w, double b, double er) override;
-  double er() override;
-  double h() override;
-  double bl() override;
-  double tand() override;
   void analyze_offset_stripline(std::int32_t mode, double w, ResultTable& reference,
                                 ResultTable& result) override;
   void stripline_analysis(double f, double w, double b, double t, double er, double tand,
@@ -148,15 +159,10 @@ class OSLSubstrate : public Substrate {
                      double tand, double saturation_magnetization, double magnetization,
                      double magnetic_loss_tangent, double rs, double z_start, double z_end,
                      double& width, double& z0, std::complex<double>& gamma) override;
-
-  double m_h;
-  double m_bl;
-  double m_er;
-  double m_tand;
 };
 
 // A suspended line in a shielded box, analysed by the spectral-domain solver.
-class SSSubstrate : public Substrate {
+class SSSubstrate : public PlanarSubstrate {
  public:
   // specific: h, er, tand, hu, saturation magnetisation, magnetisation,
   // magnetic loss tangent, hl.
@@ -167,14 +173,6 @@ class SSSubstrate : public Substrate {
                              const std::vector<double>& rlgcw, std::complex<double>& zc,
                              std::complex<double>& gamma) override;
   double open_end_length(double w, double h, double er, double e) override;
-  double er() override;
-  double h() override;
-  double tand() override;
-  double hu() override;
-  double hl() override;
-  double saturation_magnetization() override;
-  double magnetization() override;
-  double magnetic_loss_tangent() override;
   void stripline_z0(double w, double b, double t, double er, double& z0) override;
   double elliptic_ratio(double k) override;
   void taper_section(double f, std::int32_t kind, std::int32_t n, std::int32_t i,
@@ -182,19 +180,10 @@ class SSSubstrate : public Substrate {
                      double tand, double saturation_magnetization, double magnetization,
                      double magnetic_loss_tangent, double rs, double z_start, double z_end,
                      double& width, double& z0, std::complex<double>& gamma) override;
-
-  double m_h;
-  double m_er;
-  double m_tand;
-  double m_hu;
-  double m_hl;
-  double m_saturation_magnetization;
-  double m_magnetization;
-  double m_magnetic_loss_tangent;
 };
 
 // Slot line in a shielded box, analysed by the spectral-domain solver.
-class SLOTSubstrate : public Substrate {
+class SLOTSubstrate : public PlanarSubstrate {
  public:
   // specific: as SSSubstrate.
   SLOTSubstrate(const std::vector<double>& specific, const std::vector<double>& common);
@@ -203,14 +192,6 @@ class SLOTSubstrate : public Substrate {
   void propagation_from_rlgc(double z0, double eps_eff, double alpha,
                              const std::vector<double>& rlgcw, std::complex<double>& zc,
                              std::complex<double>& gamma) override;
-  double er() override;
-  double h() override;
-  double tand() override;
-  double hu() override;
-  double hl() override;
-  double saturation_magnetization() override;
-  double magnetization() override;
-  double magnetic_loss_tangent() override;
   void stripline_z0(double w, double b, double t, double er, double& z0) override;
   double elliptic_ratio(double k) override;
   void taper_section(double f, std::int32_t kind, std::int32_t n, std::int32_t i,
@@ -218,19 +199,10 @@ class SLOTSubstrate : public Substrate {
                      double tand, double saturation_magnetization, double magnetization,
                      double magnetic_loss_tangent, double rs, double z_start, double z_end,
                      double& width, double& z0, std::complex<double>& gamma) override;
-
-  double m_h;
-  double m_er;
-  double m_tand;
-  double m_hu;
-  double m_hl;
-  double m_saturation_magnetization;
-  double m_magnetization;
-  double m_magnetic_loss_tangent;
 };
 
 // Coplanar waveguide with optional shields m_hu above and m_hl below.
-class CPWSubstrate : public Substrate {
+class CPWSubstrate : public PlanarSubstrate {
  public:
   // specific: h, er, tand, hu, hl, saturation magnetisation, magnetisation,
   // magnetic loss tangent.
@@ -240,14 +212,6 @@ class CPWSubstrate : public Substrate {
   void propagation_from_rlgc(double z0, double eps_eff, double alpha,
                              const std::vector<double>& rlgcw, std::complex<double>& zc,
                              std::complex<double>& gamma) override;
-  double er() override;
-  double h() override;
-  double tand() override;
-  double hu() override;
-  double hl() override;
-  double saturation_magnetization() override;
-  double magnetization() override;
-  double magnetic_loss_tangent() override;
   void stripline_z0(double w, double b, double t, double er, double& z0) override;
   double elliptic_ratio(double k) override;
   void analyze_cpw(std::int32_t mode, double s, double g, ResultTable& reference,
@@ -268,19 +232,10 @@ class CPWSubstrate : public Substrate {
                      double tand, double saturation_magnetization, double magnetization,
                      double magnetic_loss_tangent, double rs, double z_start, double z_end,
                      double& width, double& z0, std::complex<double>& gamma) override;
-
-  double m_h;
-  double m_er;
-  double m_tand;
-  double m_hu;
-  double m_hl;
-  double m_saturation_magnetization;
-  double m_magnetization;
-  double m_magnetic_loss_tangent;
 };
 
 // Conductor-backed coplanar waveguide with a cover m_hu above.
-class GCPWSubstrate : public Substrate {
+class GCPWSubstrate : public PlanarSubstrate {
  public:
   // specific: h, er, tand, hu, saturation magnetisation, magnetisation,
   // magnetic loss tangent.
@@ -290,13 +245,6 @@ class GCPWSubstrate : public Substrate {
   void propagation_from_rlgc(double z0, double eps_eff, double alpha,
                              const std::vector<double>& rlgcw, std::complex<double>& zc,
                              std::complex<double>& gamma) override;
-  double er() override;
-  double h() override;
-  double tand() override;
-  double hu() override;
-  double saturation_magnetization() override;
-  double magnetization() override;
-  double magnetic_loss_tangent() override;
   void stripline_z0(double w, double b, double t, double er, double& z0) override;
   double elliptic_ratio(double k) override;
   void coplanar_quasi_static(double t, double g, double s, double h, double hu, double hl,
@@ -320,14 +268,6 @@ class GCPWSubstrate : public Substrate {
                      double tand, double saturation_magnetization, double magnetization,
                      double magnetic_loss_tangent, double rs, double z_start, double z_end,
                      double& width, double& z0, std::complex<double>& gamma) override;
-
-  double m_h;
-  double m_er;
-  double m_tand;
-  double m_hu;
-  double m_saturation_magnetization;
-  double m_magnetization;
-  double m_magnetic_loss_tangent;
 };
 
 #endif

@@ -34,6 +34,9 @@ double shared_open_end_length(double w, double h, double er, double e);
 void shared_stripline_z0(Substrate& s, double w, double b, double t, double er, double& z0,
                          bool check);
 void shared_stripline_conductor_loss(double w, double b, double t, double er, double& factor);
+// The offset-stripline correction holds for strips up to half the
+// ground-plane spacing wide; wider ones are refused.
+void check_offset_correction_width(double w, double b);
 void shared_stripline_width(double z0, double b, double t, double er, double& w);
 double shared_stripline_open_end_length(double w, double b, double er);
 void shared_stripline_analysis(Substrate& s, double f, double w, double b, double t,
@@ -48,6 +51,41 @@ void shared_coplanar_dispersion(Substrate& s, double g, double sw, double h, dou
                                 double er, double f, double& e, double& z0, double& alpha_r);
 void shared_coplanar_dielectric_loss(double er, double e, double tand, double f,
                                      double& alpha_d);
+
+// Refusals of values the closed-form lines cannot use (std::domain_error
+// naming the value). The evaluation entries check before they change the
+// conductor state or write a table.
+void check_frequency(double f);
+void check_conductor_values(const Substrate& s);
+// The medium's values and the inputs of a single-line evaluation of a
+// microstrip, stripline or coplanar medium; other media are left alone.
+void check_closed_form_line(Substrate& s, const std::vector<double>& inputs, bool reads_switch);
+void check_microstrip_values(double h, double er, double tand, double hu, double ms, double m,
+                             double tanm);
+void check_stripline_values(double b, double er, double tand);
+// Finite, and at least 1 ("Dielectric constant must be greater or equal to 1").
+void require_dielectric_constant(double er);
+// The arguments of the synthesis and tapered-section entries.
+void check_microstrip_arguments(double f, double h, double hu, double t, double er, double tand,
+                                double ms, double m, double tanm, double rs);
+void check_stripline_arguments(double f, double b, double t, double er, double tand, double rs);
+
+// Stores a figure of an analysis into a table; one the forms could not
+// compute (not finite) is refused instead.
+void store_result(double& slot, double value, const char* what);
+// Element 0 of vector v of both tables, as the static evaluations store it.
+void store_static(ResultTable& reference, ResultTable& result, int v, double value,
+                  const char* what);
+// L, G/omega and C into the result table's auxiliary vector.
+void store_per_length(ResultTable& result, double l, double g, double c);
+
+// Names of the stored figures.
+inline constexpr const char* z0_name = "characteristic impedance";
+inline constexpr const char* eps_eff_name = "effective permittivity";
+inline constexpr const char* total_loss_name = "total attenuation";
+inline constexpr const char* conductor_loss_name = "conductor attenuation";
+inline constexpr const char* dielectric_loss_name = "dielectric attenuation";
+inline constexpr const char* loss_factor_name = "conductor-loss factor";
 
 // One section of a tapered line.
 void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_t n,

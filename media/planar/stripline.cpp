@@ -4,6 +4,7 @@
 
 #include "media/planar/planar_media.h"
 #include "media/planar/planar_shared.h"
+#include "media/value_checks.h"
 
 // Stripline and offset stripline: Wheeler's thick-strip impedance and
 // synthesis, the elliptic form for a thin strip, and the conductor loss.
@@ -26,18 +27,14 @@ void centred_static(Substrate& s, double w, double b, double t, double er, doubl
   double g = 0.0;
   double c = 0.0;
   s.lineQuantities(w, b / 2.0 - t, t, b, er, er, tand, l, g, c);
-  result[6][1] = l;
-  result[6][2] = g;
-  result[6][3] = c;
+  store_per_length(result, l, g, c);
   double z0 = 0.0;
   s.stripline_z0(w, b, t, er, z0);
-  reference[2][0] = er;
-  result[2][0] = er;
-  reference[0][0] = z0;
-  result[0][0] = z0;
+  store_static(reference, result, 2, er, eps_eff_name);
+  store_static(reference, result, 0, z0, z0_name);
   factor = 0.0;
   s.stripline_conductor_loss(w, b, t, er, factor);
-  reference[6][0] = factor;
+  store_result(reference[6][0], factor, loss_factor_name);
 }
 
 }  // namespace
@@ -81,6 +78,13 @@ void shared_stripline_conductor_loss(double w, double b, double t, double er, do
   factor = std::sqrt(er) * m * a / (free_space_impedance * b * bb);
 }
 
+void check_offset_correction_width(double w, double b) {
+  // Beyond it the correction over-subtracts: -16 % at W/b = 1 a fifth of the
+  // spacing from a ground plane.
+  if (w / b > 0.5)
+    throw std::domain_error("Conductor width exceeds offset-stripline model limit [W/b <= 0.5]");
+}
+
 void shared_stripline_width(double z0, double b, double t, double er, double& w) {
   const double x = t / b;
   const double s = std::sqrt(er) * z0 / thirty_pi;
@@ -99,7 +103,8 @@ void shared_stripline_width(double z0, double b, double t, double er, double& w)
     ratio = (std::log(1.0 + k) - std::log(1.0 - k)) / planar_pi;
   } else {
     const double e = std::exp(planar_pi * s);
-    const double m = 6.0 * (1.0 - x) / (2.0 - x);
+    // The exponent of the analysis this inverts.
+    const double m = 6.0 * (1.0 - x) / (3.0 - x);
     const double a = 8.0 * (1.0 - x) * std::sqrt(e + 0.568) / (planar_pi * (e - 1.0));
     const double q = x / (2.0 - x);
     ratio = a - (1.0 - 0.5 * std::log(std::pow(0.0796 * x / (a - 0.26 * x), m) + q * q)) * x /
@@ -129,7 +134,15 @@ void shared_stripline_analysis(Substrate& s, double f, double w, double b, doubl
 
 void shared_stripline_synthesis(Substrate& s, double f, double& w, double b, double t,
                                 double er, double tand, double rs, double& z0, double& alpha) {
+  check_stripline_arguments(f, b, t, er, tand, rs);
+  media_checks::require_positive(z0, "impedance Z0");
+  // The width form has no strip at all from t = b on.
+  if (t / b > 0.9)
+    throw std::domain_error("STRIPLINE conductor thickness exceeds model limit [t/b < = 0.9]");
   s.stripline_width(z0, b, t, er, w);
+  // A thick strip has no width of a high impedance: the form goes through 0.
+  if (!(std::isfinite(w) && w > 0.0 && w >= t))
+    throw std::domain_error("Stripline synthesis: impedance out of model range");
   double alpha_c = 0.0;
   if (rs > 0.0) {
     double factor = 0.0;
@@ -196,11 +209,11 @@ void SLSubstrate::analyze_stripline(std::int32_t mode, double w, ResultTable& re
     centred_static(*this, w, b, t, eps, loss_tangent, reference, result, factor);
   } else if (mode == 1) {
     alpha_d = filled_dielectric_loss(f_ghz, eps, loss_tangent);
-    result[5][0] = alpha_d;
+    store_result(result[5][0], alpha_d, dielectric_loss_name);
     factor = reference[6][0];
   }
-  result[4][0] = factor * rs;
-  result[3][0] = factor * rs + alpha_d;
+  store_result(result[4][0], factor * rs, conductor_loss_name);
+  store_result(result[3][0], factor * rs + alpha_d, total_loss_name);
   close_quasi_tem_analysis(*this, mode, w, result);
 }
 
@@ -278,6 +291,7 @@ void OSLSubstrate::analyze_offset_stripline(std::int32_t mode, double w,
       stripline_z0(w, b, t, eps, z0);
       stripline_conductor_loss(w, b, t, eps, factor);
     } else {
+      check_offset_correction_width(w, b);
       const double b1 = 2.0 * s_large + t;
       const double b2 = 2.0 * s_small + t;
       double z1 = 0.0;
@@ -299,24 +313,20 @@ void OSLSubstrate::analyze_offset_stripline(std::int32_t mode, double w,
     lineQuantities(w, s_small, t, b, eps, eps, loss_tangent, l, g, c);
     const double alpha_d_static = filled_dielectric_loss(f_ghz, eps, loss_tangent);
     const double alpha_c = factor * rs;
-    reference[3][0] = alpha_d_static + alpha_c;
-    reference[4][0] = alpha_c;
-    reference[5][0] = alpha_d_static;
-    result[6][1] = l;
-    result[6][2] = g;
-    result[6][3] = c;
-    reference[2][0] = eps;
-    result[2][0] = eps;
-    reference[0][0] = z0;
-    result[0][0] = z0;
-    reference[6][0] = factor;
+    store_result(reference[3][0], alpha_d_static + alpha_c, total_loss_name);
+    store_result(reference[4][0], alpha_c, conductor_loss_name);
+    store_result(reference[5][0], alpha_d_static, dielectric_loss_name);
+    store_per_length(result, l, g, c);
+    store_static(reference, result, 2, eps, eps_eff_name);
+    store_static(reference, result, 0, z0, z0_name);
+    store_result(reference[6][0], factor, loss_factor_name);
   } else if (mode == 1) {
     alpha_d = filled_dielectric_loss(f_ghz, eps, loss_tangent);
-    result[5][0] = alpha_d;
+    store_result(result[5][0], alpha_d, dielectric_loss_name);
     factor = reference[6][0];
   }
-  result[4][0] = factor * rs;
-  result[3][0] = factor * rs + alpha_d;
+  store_result(result[4][0], factor * rs, conductor_loss_name);
+  store_result(result[3][0], factor * rs + alpha_d, total_loss_name);
   close_quasi_tem_analysis(*this, mode, w, result);
 }
 

@@ -1,8 +1,10 @@
 #include <cmath>
 #include <complex>
+#include <stdexcept>
 
 #include "media/planar/planar_media.h"
 #include "media/planar/planar_shared.h"
+#include "media/value_checks.h"
 
 // One section of a line whose width or impedance varies along its length.
 
@@ -21,6 +23,37 @@ double section_mean(bool exponential, std::int32_t n, std::int32_t i, double sta
   return 0.5 * ((start + (i - 1) * (end - start) / n) + (start + i * (end - start) / n));
 }
 
+void check_ends(bool exponential, double start, double end, const char* start_name,
+                const char* end_name) {
+  if (exponential) {
+    media_checks::require_positive(start, start_name);
+    media_checks::require_positive(end, end_name);
+  } else {
+    media_checks::require_finite(start, start_name);
+    media_checks::require_finite(end, end_name);
+  }
+}
+
+void check_taper_arguments(Substrate& s, double f, std::int32_t kind, std::int32_t n,
+                           double w_start, double w_end, double h, double hu, double t, double er,
+                           double tand, double ms, double m, double tanm, double rs, double b,
+                           double z_start, double z_end) {
+  if (n < 1) throw std::domain_error("number of sections n must be at least 1");
+  if (kind == 1 || kind == 3) check_ends(kind == 3, w_start, w_end, "start width", "end width");
+  if (kind == 2 || kind == 4)
+    check_ends(kind == 4, z_start, z_end, "start impedance", "end impedance");
+  const std::int32_t medium = s.type();
+  if (medium == 1) {
+    check_microstrip_arguments(f, h, hu, t, er, tand, ms, m, tanm, rs);
+  } else if (medium == 2 || medium == 3) {
+    check_stripline_arguments(f, b, t, er, tand, rs);
+  } else {
+    // The coplanar media evaluate only the phase constant of the filling.
+    check_frequency(f);
+    require_dielectric_constant(er);
+  }
+}
+
 }  // namespace
 
 void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_t n,
@@ -29,11 +62,17 @@ void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_
                           double magnetization, double magnetic_loss_tangent, double rs,
                           double z_start, double z_end, double& width, double& z0,
                           std::complex<double>& gamma) {
-  if (kind == 1 || kind == 3) width = section_mean(kind == 3, n, i, w_start, w_end);
-
   const bool microstrip = s.type() == 1;
-  // Only a centred stripline knows its ground-plane spacing here.
-  const double b = s.type() == 2 ? h : 0.0;
+  // The ground-plane spacing: the given height for a stripline, the medium's
+  // own for an offset stripline; the other media have none.
+  const double b = s.type() == 2 ? h : s.type() == 3 ? s.h() : 0.0;
+  check_taper_arguments(s, f, kind, n, w_start, w_end, h, hu, t, er, tand,
+                        saturation_magnetization, magnetization, magnetic_loss_tangent, rs, b,
+                        z_start, z_end);
+  if (kind == 1 || kind == 3) width = section_mean(kind == 3, n, i, w_start, w_end);
+  // The analysis kinds evaluate the section's width.
+  if (kind != 2 && kind != 4 && (s.type() == 1 || s.type() == 2 || s.type() == 3))
+    media_checks::require_positive(width, "section width");
   double e_static = 0.0;
   double e_f = 0.0;
   double mu_eff = 0.0;
@@ -57,7 +96,12 @@ void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_
     }
   }
   const double x = microstrip ? e_f * mu_eff : er;
-  gamma = std::complex<double>(alpha, 2.0 * planar_pi * f * std::sqrt(x) / planar_c0);
+  const double beta = 2.0 * planar_pi * f * std::sqrt(x) / planar_c0;
+  media_checks::require_finite_result(width, "section width");
+  media_checks::require_finite_result(z0, "section impedance");
+  media_checks::require_finite_result(alpha, "section attenuation");
+  media_checks::require_finite_result(beta, "section phase constant");
+  gamma = std::complex<double>(alpha, beta);
 }
 
 void MSSubstrate::taper_section(double f, std::int32_t kind, std::int32_t n, std::int32_t i,

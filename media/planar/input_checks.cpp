@@ -1,0 +1,135 @@
+#include <stdexcept>
+#include <vector>
+
+#include "media/planar/planar_shared.h"
+#include "media/value_checks.h"
+
+// Refusals of the values a closed-form line cannot use: each names the
+// value. The analyses keep their own range checks (dielectric constant below
+// 1, thickness against width and height, strip location); what is checked
+// here is what they would otherwise turn into a figure that is not a number,
+// an infinity or a gain.
+
+using media_checks::require_finite;
+using media_checks::require_non_negative;
+using media_checks::require_positive;
+
+namespace {
+
+// The height of a substrate under a strip or slots; the text is that of the
+// per-length quantities, which refuse the same.
+void require_height(double h) {
+  require_finite(h, "substrate height h");
+  if (h <= 0.0) throw std::domain_error("Input data: substrate height h < 0.0, or h = 0.0");
+}
+
+void check_ferrite(double ms, double m, double tanm) {
+  require_finite(ms, "saturation magnetization ms");
+  require_finite(m, "magnetization m");
+  require_non_negative(tanm, "magnetic loss tangent tanm");
+}
+
+void check_conductor_state(const Substrate& s) {
+  require_non_negative(s.surface_resistance, "surface resistance Rs");
+  require_non_negative(s.conductor_thickness, "conductor thickness t");
+  require_non_negative(s.skin_depth, "skin depth");
+}
+
+}  // namespace
+
+void check_frequency(double f) { require_non_negative(f, "frequency f"); }
+
+void check_conductor_values(const Substrate& s) {
+  require_non_negative(s.met1, "resistivity met1");
+  require_non_negative(s.t1, "thickness t1");
+  require_non_negative(s.met2, "resistivity met2");
+  require_non_negative(s.t2, "thickness t2");
+  require_non_negative(s.met3, "resistivity met3");
+  require_non_negative(s.t3, "thickness t3");
+  require_non_negative(s.rgh, "roughness rgh");
+}
+
+void check_microstrip_values(double h, double er, double tand, double hu, double ms, double m,
+                             double tanm) {
+  require_height(h);
+  require_finite(er, "dielectric constant er");
+  require_non_negative(tand, "loss tangent tand");
+  require_non_negative(hu, "cover height hu");
+  check_ferrite(ms, m, tanm);
+}
+
+void check_stripline_values(double b, double er, double tand) {
+  require_positive(b, "ground-plane spacing b");
+  require_finite(er, "dielectric constant er");
+  require_non_negative(tand, "loss tangent tand");
+}
+
+void require_dielectric_constant(double er) {
+  require_finite(er, "dielectric constant er");
+  if (er < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
+}
+
+void check_microstrip_arguments(double f, double h, double hu, double t, double er, double tand,
+                                double ms, double m, double tanm, double rs) {
+  check_frequency(f);
+  check_microstrip_values(h, er, tand, hu, ms, m, tanm);
+  require_dielectric_constant(er);
+  require_non_negative(t, "conductor thickness t");
+  require_non_negative(rs, "surface resistance Rs");
+}
+
+void check_stripline_arguments(double f, double b, double t, double er, double tand, double rs) {
+  check_frequency(f);
+  check_stripline_values(b, er, tand);
+  require_dielectric_constant(er);
+  require_non_negative(t, "conductor thickness t");
+  require_non_negative(rs, "surface resistance Rs");
+}
+
+void check_closed_form_line(Substrate& s, const std::vector<double>& inputs,
+                            bool reads_switch) {
+  const std::int32_t kind = s.type();
+  if (kind != 1 && kind != 2 && kind != 3 && kind != 6 && kind != 7) return;
+  require_finite(inputs[0], "strip width W");
+  if (reads_switch) require_finite(inputs[2], "resistance switch");
+  check_conductor_state(s);
+  if (kind == 1) {
+    check_microstrip_values(s.h(), s.er(), s.tand(), s.hu(), s.saturation_magnetization(),
+                            s.magnetization(), s.magnetic_loss_tangent());
+    return;
+  }
+  if (kind == 2 || kind == 3) {
+    check_stripline_values(s.h(), s.er(), s.tand());
+    if (kind == 3) require_non_negative(s.bl(), "strip location bl");
+    return;
+  }
+  // Coplanar lines: the slot width too, and the shields above and below.
+  require_finite(inputs[1], "slot width g");
+  require_height(s.h());
+  require_finite(s.er(), "dielectric constant er");
+  require_non_negative(s.tand(), "loss tangent tand");
+  require_non_negative(s.hu(), "cover height hu");
+  if (kind == 6) require_non_negative(s.hl(), "lower height hl");
+  // Read, though no coplanar form uses them.
+  require_finite(s.saturation_magnetization(), "saturation magnetization ms");
+  require_finite(s.magnetization(), "magnetization m");
+  require_finite(s.magnetic_loss_tangent(), "magnetic loss tangent tanm");
+}
+
+void store_result(double& slot, double value, const char* what) {
+  media_checks::require_finite_result(value, what);
+  slot = value;
+}
+
+void store_static(ResultTable& reference, ResultTable& result, int v, double value,
+                  const char* what) {
+  media_checks::require_finite_result(value, what);
+  reference[v][0] = value;
+  result[v][0] = value;
+}
+
+void store_per_length(ResultTable& result, double l, double g, double c) {
+  store_result(result[6][1], l, "inductance per length");
+  store_result(result[6][2], g, "conductance per length");
+  store_result(result[6][3], c, "capacitance per length");
+}
