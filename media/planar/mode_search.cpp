@@ -8,6 +8,15 @@ namespace {
 const double pi = 3.14159265358979323846;
 }
 
+double spectral_working_frequency(const SpectralRequest& rq) {
+  double f = rq.frequency;
+  if (f >= 0.0 && f <= 1e8) f = 1e8;
+  if (!(f > 0.0 && rq.flag == 0)) return rq.medium_frequency;
+  // A thick stripline is solved at the medium frequency only.
+  const bool thick = (rq.kind == 2 || rq.kind == -2) && rq.heights[0] + rq.heights[1] > 0.002;
+  return thick ? rq.medium_frequency : f;
+}
+
 void Substrate::spectralSolve(SpectralRequest& rq) {
   SpectralState& st = spectral_state();
   ResultTable& reference = *rq.reference;
@@ -55,9 +64,7 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
       layered_surface_resistance(layers, rq.frequency, rs, depth);
       rq.surface_resistance[0] = rs;
       rq.surface_resistance[1] = rs;
-      // A thick stripline is solved at the medium frequency only.
-      const bool thick = (rq.kind == 2 || rq.kind == -2) && rq.heights[0] + rq.heights[1] > 0.002;
-      working = thick ? rq.medium_frequency : rq.frequency;
+      working = spectral_working_frequency(rq);
     }
     st.frequency = working;
     const double f_raw = working * 1e-9;
@@ -84,8 +91,9 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
       if (solve) {
         double& U = st.upper;
         double& L = st.lower;
-        double kd = std::trunc(std::sqrt(emax) * st.k0 * rq.box_width);
-        std::int32_t kk = static_cast<std::int32_t>(std::min(std::max(kd, 40.0), 500.0));
+        // Clamped before the conversion; a NaN takes the lower end.
+        const double kd = std::trunc(std::sqrt(emax) * st.k0 * rq.box_width);
+        std::int32_t kk = kd >= 40.0 ? static_cast<std::int32_t>(std::min(kd, 500.0)) : 40;
         // The exact sums may run past nsum; the tables hold that many terms.
         kk = std::min(kk, table_terms);
         st.exact_terms = kk;

@@ -41,6 +41,7 @@ struct SpectralRequest {
   std::int32_t kind = 0;
   double frequency = 0.0;
   double layer_thickness[3] = {};
+  std::int32_t layer_count = 0;  // conductor layers the medium gathered
   std::vector<double> scratch;         // 4 x N reals
   std::vector<std::int32_t> iscratch;  // N int32
 };
@@ -124,5 +125,9 @@ struct SpectralState {
 };
 
 SpectralState& spectral_state();
+
+// The frequency (Hz) at which a full solve of the request works; the entries
+// size their default box for it.
+double spectral_working_frequency(const SpectralRequest& request);
 
 #endif
