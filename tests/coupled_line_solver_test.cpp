@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <limits>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -197,4 +202,29 @@ TEST(SpectralSolver, SingleLineSlotAndSuspendedStrip) {
   EXPECT_NEAR(r2[2][0], e, 0.03 * e);
   EXPECT_NEAR(r2[0][0], z, 0.06 * z);
   EXPECT_EQ(s2[2][0], r2[2][0]);
+}
+
+TEST(SpectralSolver, ModeScanEndsOnNotANumberBounds) {
+  // A homogeneous box needs no transform tables. The quiet NaN has its sign
+  // bit clear, so no value of the scan ever looks like a sign change.
+  SpectralState& st = spectral_state();
+  st.n = 1;
+  st.k02 = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    st.permittivities[i] = 2.0;
+    st.layer_k2[i] = 2.0;
+  }
+  auto done = std::make_shared<std::promise<double>>();
+  std::future<double> upper_end = done->get_future();
+  std::thread([done] {
+    TestMedium medium(1, 2.0, 1e-3);
+    double upper = std::numeric_limits<double>::quiet_NaN(), lower = 1.0;
+    double lo[1] = {0.0}, hi[1] = {0.0};
+    std::int32_t n = 1, steps = 100, formulation = 1, mp = 1, m = 1, nsum = 100;
+    medium.findModes(upper, lower, lo, hi, n, steps, formulation, mp, m, nsum, nullptr, nullptr);
+    done->set_value(hi[0]);
+  }).detach();
+  ASSERT_EQ(upper_end.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+      << "the scan does not end";
+  EXPECT_TRUE(std::isnan(upper_end.get())) << "the missing bracket is U + L";
 }

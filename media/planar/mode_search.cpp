@@ -351,10 +351,13 @@ void Substrate::findModes(double& upper, double& lower, double* low_ends, double
       if (n == 1) return;
     }
     bool all = false;
-    for (;;) {
+    // NaN bounds or values end the scan as the lower end would: no sign
+    // test may take them for a sign change.
+    while (!std::isnan(prev)) {
       x += d;
-      if (x <= l) break;
+      if (!(x > l)) break;
       const double f = modeDeterminant(x, mp, m, nsum, nn, t1, t2);
+      if (std::isnan(f)) break;
       if (f == 0.0) {
         ++found;
         low_ends[found - 1] = 0.99999 * x;
