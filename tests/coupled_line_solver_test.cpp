@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "media/planar/planar_media.h"
 #include "media/planar/solver_state.h"
 #include "support/planar_closed_forms.h"
 
@@ -144,6 +145,7 @@ TEST(SpectralSolver, ContinuationRescalesTheLossesToTheMediumFrequency) {
   std::int32_t kind = 2, flag = 0;
   auto p = lines(1, 1.5e-3, 0.0, 1, 200, 1e9);
   sl.frequency = 4e9;
+  sl.layer_count = 1;  // one gathered copper layer
   sl.layer_resistivity[0] = 1.72e-8;
   sl.layer_thickness[0] = 20e-6;
   sl.solveCoupledLines(kind, flag, p, ref, res);
@@ -227,4 +229,27 @@ TEST(SpectralSolver, ModeScanEndsOnNotANumberBounds) {
   ASSERT_EQ(upper_end.wait_for(std::chrono::seconds(20)), std::future_status::ready)
       << "the scan does not end";
   EXPECT_TRUE(std::isnan(upper_end.get())) << "the missing bracket is U + L";
+}
+
+TEST(SpectralSolver, ConductorOfDefaultThicknessLosesAsItsDefaultLayer) {
+  // A copper slot line solved through the static coupled-line entry, which
+  // gathers the conductor first. Without a thickness the layer takes its
+  // default of 17 um, so it must lose as one given 17 um; at 10 GHz both are
+  // many skin depths thick, and the loss follows Rs = sqrt(pi f mu0 rho).
+  const double h = 0.635e-3, f = 1e10;
+  auto alpha_c = [&](double rho, double t1) {
+    SLOTSubstrate slot({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 20.0 * h},
+                       {rho, t1, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    std::vector<double> p = lines(1, 0.2e-3, 0.0, 3, 700, f, 1e-7);
+    p[40] = p[41] = 20.0 * h;
+    const std::uint32_t request[3] = {0, 0, 0};
+    ResultTable ref = tables(1), res = tables(1);
+    slot.prepareAndEvaluateStatic(2, 0, request, p, ref, res);
+    return ref[4][0];
+  };
+  const double copper = alpha_c(1.72e-8, 0.0);
+  EXPECT_GT(copper, 0.0) << "a copper conductor loses";
+  EXPECT_NEAR(copper, alpha_c(1.72e-8, 1.7e-5), 1e-9 * copper);
+  EXPECT_NEAR(alpha_c(4.0 * 1.72e-8, 0.0), 2.0 * copper, 1e-6 * copper)
+      << "four times the resistivity, twice the surface resistance";
 }

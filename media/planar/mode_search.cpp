@@ -57,11 +57,10 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
   for (int pass = 0; pass < 2; ++pass) {
     double working = rq.medium_frequency;
     if (pass == 0 && rq.frequency > 0.0 && rq.flag == 0) {
-      std::int32_t layers = 0;
-      for (int i = 0; i < 3; ++i)
-        if (rq.layer_thickness[i] > 0.0) ++layers;
+      // The layers as the medium gathered them: a lone layer of the default
+      // thickness is in use although its thickness reads 0.
       double rs = 0.0, depth = 0.0;
-      layered_surface_resistance(layers, rq.frequency, rs, depth);
+      layered_surface_resistance(rq.layer_count, rq.frequency, rs, depth);
       rq.surface_resistance[0] = rs;
       rq.surface_resistance[1] = rs;
       working = spectral_working_frequency(rq);
