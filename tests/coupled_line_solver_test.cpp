@@ -253,3 +253,159 @@ TEST(SpectralSolver, ConductorOfDefaultThicknessLosesAsItsDefaultLayer) {
   EXPECT_NEAR(alpha_c(4.0 * 1.72e-8, 0.0), 2.0 * copper, 1e-6 * copper)
       << "four times the resistivity, twice the surface resistance";
 }
+
+TEST(SpectralSolver, WideCoupledMicrostripIsRefusedRatherThanAnsweredWithBoxModes) {
+  // Two w/h = 5 strips on 0.635 mm alumina at the builder's settings. At 10
+  // and 20 GHz (s/h = 0.2) the pair has its even and odd mode; higher up the
+  // search settles on modes of the box, which must be refused.
+  const double h = 0.635e-3;
+  struct Case {
+    double s, f, right;  // gap / h, Hz, right wall relative to the left
+    const char* message;
+  } cases[] = {
+      {0.2, 1e10, 1.0, nullptr},
+      {0.2, 2e10, 1.0, nullptr},
+      {1.0, 2e10, 1.0, "Spurious modes found: a mode above the modes found was missed"},
+      {1.0, 4e10, 1.0, "Spurious modes found: the modes lack one of each symmetry"},
+      {0.2, 4e10, 1.0, "Spurious modes found: the modes lack one of each symmetry"},
+      {0.2, 4e10, 0.99, "Spurious modes found: two modes have the same currents"},
+  };
+  for (const Case& c : cases) {
+    TestMedium ms(1, 9.8, h);
+    ms.frequency = c.f;
+    auto p = lines(2, 5.0 * h, c.s * h, 5, 700, c.f, 1e-7);
+    p[40] = 30.0 * (5.0 + c.s) * h;  // the default wall
+    p[41] = c.right * p[40];
+    ResultTable ref = tables(2), res = tables(2);
+    std::int32_t kind = 1, flag = 0;
+    std::string refusal = "none";
+    try {
+      ms.solveCoupledLines(kind, flag, p, ref, res);
+    } catch (const std::domain_error& e) {
+      refusal = e.what();
+    }
+    const std::string where = "s/h " + std::to_string(c.s) + " at " + std::to_string(c.f);
+    if (c.message) {
+      EXPECT_EQ(refusal, c.message) << where;
+      EXPECT_EQ(ref, tables(2)) << where << ": a refusal writes nothing";
+      EXPECT_EQ(res, tables(2)) << where;
+      continue;
+    }
+    ASSERT_EQ(refusal, "none") << where;
+    // Row i of vector 1 is mode i: one even (1, 1), one odd (1, -1).
+    const int even = ref[1][0 + 2 * 1] > 0.0 ? 0 : 1, odd = 1 - even;
+    EXPECT_NEAR(ref[1][even + 2], 1.0, 1e-5) << where;
+    EXPECT_NEAR(ref[1][odd + 2], -1.0, 1e-5) << where;
+    EXPECT_GT(ref[2][even], ref[2][odd]) << where << ": the even mode is the slower";
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_GT(ref[0][i], 10.0) << where;
+      EXPECT_LT(ref[0][i], 25.0) << where << ": wide strips, low impedances";
+    }
+  }
+}
+
+TEST(SpectralSolver, ModeCurrentsNeedOneOfEachSymmetryAndMustDiffer) {
+  // Currents are N by N, row = mode, column = line.
+  auto by_mode = [](std::vector<std::vector<double>> rows) {
+    const std::size_t n = rows.size();
+    std::vector<double> c(n * n);
+    for (std::size_t j = 0; j < n; ++j)
+      for (std::size_t l = 0; l < n; ++l) c[j + n * l] = rows[j][l];
+    return c;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> modes;
+    bool mirror;
+    const char* message;
+  } cases[] = {
+      {"even and odd", {{1, 1}, {1, -1}}, true, nullptr},
+      {"two odd", {{1, -1}, {1, -1.0000001}}, true,
+       "Spurious modes found: the modes lack one of each symmetry"},
+      {"neither", {{1, 1}, {1, 0.5}}, true,
+       "Spurious modes found: the modes lack one of each symmetry"},
+      {"three lines", {{1, 1.41, 1}, {1, 1e-9, -1}, {1, -1.41, 1}}, true, nullptr},
+      {"three lines, two odd", {{1, 1.41, 1}, {1, 0, -1}, {1, 0.1, -1}}, true,
+       "Spurious modes found: the modes lack one of each symmetry"},
+      {"unlike lines", {{1, 0.4}, {1, -2.5}}, false, nullptr},
+      {"unlike lines, one mode twice", {{1, 0.4}, {1, 0.4000001}}, false,
+       "Spurious modes found: two modes have the same currents"},
+      {"one line", {{1}}, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> currents = by_mode(c.modes);
+    const auto n = static_cast<std::int32_t>(c.modes.size());
+    std::string got = "none";
+    try {
+      spectral_check_mode_currents(currents, n, c.mirror);
+    } catch (const std::domain_error& e) {
+      got = e.what();
+    }
+    EXPECT_EQ(got, c.message ? c.message : "none") << c.what;
+  }
+}
+
+TEST(SpectralSolver, ModeImpedancesOfEqualLinesAndSingularSystems) {
+  TestMedium any(1, 4.0, 1e-3);
+  // Two equal lines: a mode with currents I on both carries P = 2 Z I^2
+  // (strips); with voltages V across both slots P = 2 V^2 / Z.
+  const std::vector<double> currents = {1.0, 1.0, 1.0, -1.0};  // (1, 1) and (1, -1)
+  const double power[2] = {0.08, 0.03};
+  std::vector<double> z(4, -7.0);
+  spectral_mode_impedances(any, currents, power, 2, 1, z);
+  EXPECT_NEAR(z[0], 0.04, 1e-15);
+  EXPECT_NEAR(z[2], 0.04, 1e-15);
+  EXPECT_NEAR(z[1], 0.015, 1e-15);
+  EXPECT_NEAR(z[3], 0.015, 1e-15);
+  spectral_mode_impedances(any, currents, power, 2, 2, z);
+  EXPECT_NEAR(z[0], 2.0 / 0.08, 1e-12);
+  EXPECT_NEAR(z[1], 2.0 / 0.03, 1e-12);
+
+  auto refusal = [&](const std::vector<double>& c, const double* p, std::int32_t n,
+                     std::int32_t formulation) {
+    std::vector<double> out(c.size(), -7.0);
+    try {
+      spectral_mode_impedances(any, c, p, n, formulation, out);
+    } catch (const std::domain_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("none");
+  };
+  const std::vector<double> same = {1.0, 1.0, 1.0, 1.0};  // one mode twice
+  EXPECT_EQ(refusal(same, power, 2, 1), "Spurious modes found: the impedance system is singular");
+  const double negative[2] = {0.08, -0.03};
+  EXPECT_EQ(refusal(currents, negative, 2, 2),
+            "Spurious modes found: a slot impedance is not positive");
+  const double none[1] = {0.0};
+  EXPECT_EQ(refusal({1.0}, none, 1, 2), "Spurious modes found: a mode carries no power");
+}
+
+TEST(SpectralSolver, ZeroFieldDenominatorIsRefused) {
+  // A stack of no height: every layer term T is 0, so is the TE denominator.
+  SpectralState& st = spectral_state();
+  st.n = 1;
+  st.nz = 1;
+  st.nx = 0;
+  st.formulation = 1;
+  st.symmetry = 1;
+  st.pia = 1000.0;
+  st.omega_mu0 = 1.0;
+  st.omega_eps0 = 1.0;
+  st.omega = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    st.heights[i] = 0.0;
+    st.permittivities[i] = 1.0;
+    st.layer_k2[i] = 1.0;
+  }
+  TestMedium any(1, 4.0, 1e-3);
+  double t1[2] = {0.0, 0.0}, t2[2] = {0.5, 0.0}, jz[1] = {1.0}, jx[1] = {0.0};
+  double rs[2] = {0.0, 0.0}, tand[4] = {0.0, 0.0, 0.0, 0.0}, beta = 2.0;
+  double p = -7.0, pc = -7.0, pd = -7.0;
+  std::int32_t mp = 2, m = 1, nsum = 1, n = 1;
+  try {
+    any.modePowerLoss(beta, rs, tand, jz, jx, mp, m, nsum, n, t1, t2, p, pc, pd);
+    FAIL() << "no refusal; power " << p;
+  } catch (const std::domain_error& e) {
+    EXPECT_STREQ(e.what(), "Spurious modes found: a mode's field has a zero denominator");
+  }
+}

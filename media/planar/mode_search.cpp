@@ -153,14 +153,35 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
           throw std::domain_error("Root not found due to machine numerical limitation");
         }
 
+        // The modal solution may still refuse the modes: it writes into a
+        // copy, so that a refusal leaves the caller's tables as they were.
+        ResultTable modal = result;
         double beta[spectral_max_lines];
         for (int i = 0; i < n; ++i) {
-          result[2][i] = x[i];
+          modal[2][i] = x[i];
           beta[i] = st.k0 * std::sqrt(x[i]);
         }
-        solveModes(beta, rq.surface_resistance, rq.loss_tangents, result, mp, m, nsum, n, t1, t2,
+        solveModes(beta, rq.surface_resistance, rq.loss_tangents, modal, mp, m, nsum, n, t1, t2,
                    rq.scratch.data(), rq.iscratch.data());
-        for (int i = 0; i < n; ++i) result[3][i] = result[4][i] + result[5][i];
+        for (int i = 0; i < n; ++i) modal[3][i] = modal[4][i] + modal[5][i];
+        // An odd number of roots between the highest one found and U: the
+        // search has settled on modes of the box below a mode of the lines.
+        double top = x[0];
+        for (int i = 1; i < n; ++i) top = std::max(top, x[i]);
+        if (top < U) {
+          double above =
+              top + std::min(std::max(10.0 * rq.relerror, 1e-6) * top, 0.5 * (U - top));
+          const double at_above = modeDeterminant(above, mp, m, nsum, n, t1, t2);
+          const double at_upper = modeDeterminant(U, mp, m, nsum, n, t1, t2);
+          if ((at_above < 0.0) != (at_upper < 0.0))
+            throw std::domain_error(
+                "Spurious modes found: a mode above the modes found was missed");
+        }
+
+        for (int v = 0; v < 6; ++v) {
+          const int count = v < 2 ? n * n : n;
+          for (int i = 0; i < count; ++i) result[v][i] = modal[v][i];
+        }
         if (rq.flag != 0) return;
         for (int v = 0; v < 6; ++v) {
           const int count = v < 2 ? n * n : n;

@@ -126,6 +126,17 @@ struct SpectralState {
 
 SpectralState& spectral_state();
 
+// Checks of the modes a search found, each refusing a spurious set with a
+// std::domain_error. Currents are N by N, row = mode, column = line. Mirror
+// symmetry: the lines and walls are their own mirror image (symmetry 1).
+bool spectral_mirror_symmetric(const SpectralState& state);
+void spectral_check_mode_currents(const std::vector<double>& currents, std::int32_t n,
+                                  bool mirror_symmetric);
+// Vector 0 from the currents and the modes' powers.
+void spectral_mode_impedances(Substrate& medium, const std::vector<double>& currents,
+                              const double* power, std::int32_t n, std::int32_t formulation,
+                              std::vector<double>& z);
+
 // The frequency (Hz) at which a full solve of the request works; the entries
 // size their default box for it.
 double spectral_working_frequency(const SpectralRequest& request);
