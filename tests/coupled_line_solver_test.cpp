@@ -409,3 +409,82 @@ TEST(SpectralSolver, ZeroFieldDenominatorIsRefused) {
     EXPECT_STREQ(e.what(), "Spurious modes found: a mode's field has a zero denominator");
   }
 }
+
+namespace {
+
+// Garg and Gupta's closed forms for a slot line on a substrate with air on
+// both sides, for 9.7 <= er <= 20 and 0.01 <= h/lambda0 <= 0.25/sqrt(er - 1):
+// the slot wavelength over the free-space one, and Z0 in ohm.
+double slot_wavelength_ratio(double er, double u, double h_lambda) {
+  const double le = std::log10(er), x = std::log10(100.0 * h_lambda);
+  if (u <= 0.2) return 0.923 - 0.448 * le + 0.2 * u - (0.29 * u + 0.047) * x;
+  return 0.987 - 0.483 * le + u * (0.111 - 0.0022 * er) - (0.121 + 0.094 * u - 0.0032 * er) * x;
+}
+
+double slot_impedance(double er, double u, double h_lambda) {
+  const double le = std::log10(er), x = 100.0 * h_lambda;
+  if (u <= 0.2)
+    return 72.62 - 35.19 * le + 50.0 * (u - 0.02) * (u - 0.1) / u +
+           std::log10(100.0 * u) * (44.28 - 19.58 * le) -
+           (0.32 * le - 0.11 + u * (1.07 * le + 1.44)) * std::pow(11.4 - 6.07 * le - x, 2);
+  return 113.19 - 53.55 * le + 1.25 * u * (114.59 - 51.88 * le) + 20.0 * (u - 0.2) * (1.0 - u) -
+         (0.15 + 0.23 * le + u * (-0.79 + 2.07 * le)) *
+             std::pow(10.25 - 5.0 * le + u * (2.1 - 1.42 * le) - x, 2);
+}
+
+}  // namespace
+
+TEST(SpectralSolver, DefaultWallsKeepStriplinesAndSlotLinesSound) {
+  // Stripline, b = 2 mm, er 2.2, at the builder's settings: Cohn's exact
+  // zero-thickness Z0 = 30 pi / sqrt(eps) K(k)/K(k'), k = sech(pi w / 2b).
+  const double b = 2e-3;
+  for (double wb : {1.0, 2.0}) {
+    for (double f : {5e9, 1e10, 2e10}) {
+      TestMedium sl(2, 2.2, b);
+      sl.frequency = f;
+      auto p = lines(1, wb * b, 0.0, 5, 700, f, 1e-7);
+      ResultTable ref = tables(1), res = tables(1);
+      std::int32_t kind = 2, flag = 0;
+      sl.solveCoupledLines(kind, flag, p, ref, res);
+      const double z = 30.0 * pi / std::sqrt(ref[2][0]) * kr(1.0 / std::cosh(pi * wb / 2.0));
+      EXPECT_NEAR(ref[0][0], z, 0.01 * z) << "w/b " << wb << " at " << f;
+    }
+  }
+  // Slot lines on 0.635 mm alumina with air below (as above, the default
+  // cover), through the coupled and the single-line entry.
+  const double h = 0.635e-3, er = 9.8;
+  for (double u : {0.05, 0.5}) {
+    for (double f : {5e9, 1e10}) {
+      const double ratio = slot_wavelength_ratio(er, u, h * f / c0);
+      const double eps = 1.0 / (ratio * ratio), z = slot_impedance(er, u, h * f / c0);
+      for (bool single : {false, true}) {
+        TestMedium slot(5, er, h, 0.0, 0.0, 40.0 * h);
+        slot.frequency = f;
+        ResultTable ref = tables(1), res = tables(1);
+        std::int32_t kind = 5, flag = 0;
+        if (single) {
+          std::int32_t code = 0;
+          double w = u * h;
+          slot.solveSingleLine(flag, kind, w, ref, res, code);
+        } else {
+          auto p = lines(1, u * h, 0.0, 3, 700, f, 1e-7);
+          slot.solveCoupledLines(kind, flag, p, ref, res);
+        }
+        const std::string where = std::string(single ? "single" : "coupled") + " W/h " +
+                                  std::to_string(u) + " at " + std::to_string(f);
+        EXPECT_NEAR(res[2][0], eps, 0.05 * eps) << where;
+        EXPECT_NEAR(res[0][0], z, 0.06 * z) << where;
+      }
+    }
+  }
+  // A narrow microstrip keeps its walls a few substrate heights away.
+  TestMedium ms(1, 9.8, h);
+  ms.frequency = 1e8;
+  auto p = lines(1, 0.05 * h, 0.0, 3, 700, 1e8, 1e-7);
+  ResultTable ref = tables(1), res = tables(1);
+  std::int32_t kind = 1, flag = 0;
+  ms.solveCoupledLines(kind, flag, p, ref, res);
+  double e, z;
+  hammerstad(0.05, 9.8, e, z);
+  EXPECT_NEAR(ref[2][0], e, 0.01 * e) << "w/h 0.05";
+}

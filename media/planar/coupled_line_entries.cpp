@@ -8,6 +8,7 @@
 namespace {
 
 const double pi = 3.14159265358979323846;
+const double c0 = 299792458.0;
 
 const char* const lines_out_of_range = "Encountered number of lines out of range [1,20]";
 const char* const nbasiss_out_of_range = "Encountered nbasiss out of range [1,5]";
@@ -67,6 +68,27 @@ void take_conductor(const Substrate& medium, SpectralRequest& rq) {
 void check_dielectric(double h, double tand) {
   media_checks::require_positive(h, "Substrate height");
   media_checks::require_non_negative(tand, "Loss tangent");
+}
+
+double largest_permittivity(const SpectralRequest& rq) {
+  return std::max(std::max(rq.permittivities[0], rq.permittivities[1]),
+                  std::max(rq.permittivities[2], rq.permittivities[3]));
+}
+
+// Default side walls that keep the box sound. A box many wavelengths wide is
+// a waveguide of its own whose modes the search takes for the lines', and a
+// wide box leaves the spectral terms too coarse for the lines. A stripline
+// fills its box with dielectric and its field dies out within a few
+// ground-plane spacings: its walls stay within half a wavelength and five
+// spacings. Open lines reach a few substrate heights out, slots a good part
+// of a wavelength: narrow ones get walls no nearer than that.
+double sound_wall(double d, std::int32_t kind, double h, const SpectralRequest& rq) {
+  const double f = std::max(spectral_working_frequency(rq), 1e5);
+  const double half_wave = 0.5 * c0 / (f * std::sqrt(largest_permittivity(rq)));
+  if (kind == 2 || kind == -2) return std::max(std::min(std::min(d, half_wave), 5.0 * h), 2.0 * h);
+  double floor = 5.0 * h;
+  if (kind == 5) floor = std::max(floor, std::min(half_wave, 50.0 * h));
+  return std::max(d, floor);
 }
 
 // Every line must lie between the side walls.
@@ -223,6 +245,7 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   } else {
     d = 10.0 * (g + w);
   }
+  d = sound_wall(d, kind, h, rq);
   if (right == 0.0 || right > d) right = d;
   if (left == 0.0 || left > d) left = d;
   rq.left_wall = left;
@@ -307,8 +330,11 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
   if (kind == 5) rq.formulation = 2;
 
   if (line_code >= 10 || (left == 0.0 && right == 0.0)) {
-    left = right = 40.0 * width;
-    a = 81.0 * width;
+    // Sized, as the coupled entry's, for the frequency of the solve.
+    rq.frequency = -1.0;
+    rq.medium_frequency = std::max(frequency, kind == 5 ? 1e7 : min_frequency);
+    left = right = sound_wall(40.0 * width, kind, h, rq);
+    a = 2.0 * left + width;
   } else if (left == 0.0 || right == 0.0) {
     const double wall = left == 0.0 ? right : left;
     left = right = wall;
