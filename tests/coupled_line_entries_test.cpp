@@ -268,6 +268,8 @@ TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
       {"single: negative height below", 's', 4, [](P m, V, T) { m.hl_ = -1e-3; }, "Height below the substrate must be a finite value greater or equal to 0"},
       {"single: NaN medium frequency", 's', 5, [](P m, V, T) { m.frequency = not_a_number; }, "Medium frequency must be a finite value greater or equal to 0"},
       {"single: NaN conductor thickness", 's', 4, [](P m, V, T) { m.conductor_thickness = not_a_number; }, "Conductor thickness must be a finite value greater or equal to 0"},
+      {"coupled: tables too small", 'c', 1, [](P, V, T r) { r[0].resize(3); }, "Encountered result tables too small for the lines"},
+      {"single: no wall vector", 's', 4, [](P, V, T r) { r.resize(6); }, "Encountered result tables too small for the lines"},
       {"builder: short vector", 'b', 1, [](P, V g, T) { g.resize(5); }, "Geometry vector must hold at least 6 values"},
       {"builder: short coplanar vector", 'b', 6, [](P, V g, T) { g.resize(8); }, "Geometry vector must hold at least 9 values"},
       {"builder: NaN width", 'b', 1, [](P, V g, T) { g[4] = not_a_number; }, "Line width must be a finite value greater than 0"},

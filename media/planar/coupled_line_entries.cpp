@@ -65,6 +65,18 @@ void take_conductor(const Substrate& medium, SpectralRequest& rq) {
   for (int i = 0; i < 3; ++i) rq.layer_thickness[i] = medium.layer_thickness[i];
 }
 
+// Both tables must hold the solve's results (vectors 0 and 1 N by N, 2 to 5
+// N long), and the single line reads its walls from reference vector 6.
+void check_tables(const ResultTable& reference, const ResultTable& result, int n, bool walls) {
+  bool fit = !walls || (reference.size() >= 7 && reference[6].size() >= 2);
+  for (const ResultTable* t : {&reference, &result}) {
+    fit = fit && t->size() >= 6;
+    for (std::size_t v = 0; fit && v < 6; ++v)
+      fit = (*t)[v].size() >= static_cast<std::size_t>(v < 2 ? n * n : n);
+  }
+  if (!fit) throw std::domain_error("Encountered result tables too small for the lines");
+}
+
 void check_dielectric(double h, double tand) {
   media_checks::require_positive(h, "Substrate height");
   media_checks::require_non_negative(tand, "Loss tangent");
@@ -143,6 +155,7 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
     throw std::domain_error(nbasiss_out_of_range);
   // The storage holds 1 to 20 lines.
   if (!n_in_range) throw std::domain_error(lines_out_of_range);
+  check_tables(reference, result, n, false);
   std::int32_t nbasiss = static_cast<std::int32_t>(std::min(nbasiss_value, 5.0));
   if (n > 12) nbasiss = 1;
   for (int i = 0; i < n; ++i) {
@@ -293,6 +306,7 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
   rq.iteration_limit = 30;
   double min_frequency = 1e5;
 
+  check_tables(reference, result, 1, true);
   double left = reference[6][0], right = reference[6][1];
   double a = left + width + right;
   if (width == 0.0) return;
