@@ -268,6 +268,7 @@ TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
       {"single: negative height below", 's', 4, [](P m, V, T) { m.hl_ = -1e-3; }, "Height below the substrate must be a finite value greater or equal to 0"},
       {"single: NaN medium frequency", 's', 5, [](P m, V, T) { m.frequency = not_a_number; }, "Medium frequency must be a finite value greater or equal to 0"},
       {"single: NaN conductor thickness", 's', 4, [](P m, V, T) { m.conductor_thickness = not_a_number; }, "Conductor thickness must be a finite value greater or equal to 0"},
+      {"loss tangent of 1e300", 'c', 1, [](P m, V, T) { m.tand_ = 1e300; }, "Encountered a result that is not finite"},
       {"coupled: tables too small", 'c', 1, [](P, V, T r) { r[0].resize(3); }, "Encountered result tables too small for the lines"},
       {"single: no wall vector", 's', 4, [](P, V, T r) { r.resize(6); }, "Encountered result tables too small for the lines"},
       {"builder: short vector", 'b', 1, [](P, V g, T) { g.resize(5); }, "Geometry vector must hold at least 6 values"},

@@ -178,6 +178,13 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
                 "Spurious modes found: a mode above the modes found was missed");
         }
 
+        // Finite but extreme values (a loss tangent of 1e300) can overflow.
+        for (int v = 0; v < 6; ++v) {
+          const int count = v < 2 ? n * n : n;
+          for (int i = 0; i < count; ++i)
+            if (!std::isfinite(modal[v][i]))
+              throw std::domain_error("Encountered a result that is not finite");
+        }
         for (int v = 0; v < 6; ++v) {
           const int count = v < 2 ? n * n : n;
           for (int i = 0; i < count; ++i) result[v][i] = modal[v][i];
