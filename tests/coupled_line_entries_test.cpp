@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/planar/solver_state.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
@@ -197,15 +198,6 @@ bool same(const ResultTable& a, const ResultTable& b) {
   return true;
 }
 
-std::string refusal(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::domain_error& e) {
-    return e.what();
-  }
-  return "no refusal";
-}
-
 }  // namespace
 
 TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
@@ -295,7 +287,7 @@ TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
     c.spoil(medium, values, ref);
     const ResultTable ref_before = ref;
     std::int32_t kind = c.kind, flag = 0, n = 2, code = 0;
-    const std::string got = refusal([&] {
+    const std::string got = wavepath_test::planar::error_of([&] {
       if (c.entry == 'c') {
         medium.solveCoupledLines(kind, flag, values, ref, res);
       } else if (c.entry == 's') {

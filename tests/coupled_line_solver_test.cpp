@@ -278,12 +278,7 @@ TEST(SpectralSolver, WideCoupledMicrostripIsRefusedRatherThanAnsweredWithBoxMode
     p[41] = c.right * p[40];
     ResultTable ref = tables(2), res = tables(2);
     std::int32_t kind = 1, flag = 0;
-    std::string refusal = "none";
-    try {
-      ms.solveCoupledLines(kind, flag, p, ref, res);
-    } catch (const std::domain_error& e) {
-      refusal = e.what();
-    }
+    const std::string refusal = error_of([&] { ms.solveCoupledLines(kind, flag, p, ref, res); });
     const std::string where = "s/h " + std::to_string(c.s) + " at " + std::to_string(c.f);
     if (c.message) {
       EXPECT_EQ(refusal, c.message) << where;
@@ -291,7 +286,7 @@ TEST(SpectralSolver, WideCoupledMicrostripIsRefusedRatherThanAnsweredWithBoxMode
       EXPECT_EQ(res, tables(2)) << where;
       continue;
     }
-    ASSERT_EQ(refusal, "none") << where;
+    ASSERT_EQ(refusal, "no error") << where;
     // Row i of vector 1 is mode i: one even (1, 1), one odd (1, -1).
     const int even = ref[1][0 + 2 * 1] > 0.0 ? 0 : 1, odd = 1 - even;
     EXPECT_NEAR(ref[1][even + 2], 1.0, 1e-5) << where;
@@ -335,13 +330,8 @@ TEST(SpectralSolver, ModeCurrentsNeedOneOfEachSymmetryAndMustDiffer) {
   for (const Case& c : cases) {
     const std::vector<double> currents = by_mode(c.modes);
     const auto n = static_cast<std::int32_t>(c.modes.size());
-    std::string got = "none";
-    try {
-      spectral_check_mode_currents(currents, n, c.mirror);
-    } catch (const std::domain_error& e) {
-      got = e.what();
-    }
-    EXPECT_EQ(got, c.message ? c.message : "none") << c.what;
+    const std::string got = error_of([&] { spectral_check_mode_currents(currents, n, c.mirror); });
+    EXPECT_EQ(got, c.message ? c.message : "no error") << c.what;
   }
 }
 
@@ -364,12 +354,7 @@ TEST(SpectralSolver, ModeImpedancesOfEqualLinesAndSingularSystems) {
   auto refusal = [&](const std::vector<double>& c, const double* p, std::int32_t n,
                      std::int32_t formulation) {
     std::vector<double> out(c.size(), -7.0);
-    try {
-      spectral_mode_impedances(any, c, p, n, formulation, out);
-    } catch (const std::domain_error& e) {
-      return std::string(e.what());
-    }
-    return std::string("none");
+    return error_of([&] { spectral_mode_impedances(any, c, p, n, formulation, out); });
   };
   const std::vector<double> same = {1.0, 1.0, 1.0, 1.0};  // one mode twice
   EXPECT_EQ(refusal(same, power, 2, 1), "Spurious modes found: the impedance system is singular");

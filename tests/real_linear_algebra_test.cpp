@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <complex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "media/planar/solver_state.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
@@ -188,12 +188,8 @@ TEST(SpectralLinearAlgebra, NPortMatrixIsTheTransposedAdmittanceAtItsFrequency) 
     std::complex<double> out[16];
     for (auto& x : out) x = 42.0;
     spectral_state().last_medium_frequency = 1.0;
-    std::string got = "none";
-    try {
-      s.nPortMatrix(lines, count, frequency, ports, v, w, att, e, length, out);
-    } catch (const std::domain_error& err) {
-      got = err.what();
-    }
+    const std::string got = wavepath_test::planar::error_of(
+        [&] { s.nPortMatrix(lines, count, frequency, ports, v, w, att, e, length, out); });
     for (auto& x : out) EXPECT_EQ(x, std::complex<double>(42.0)) << "a refusal writes nothing";
     EXPECT_EQ(spectral_state().last_medium_frequency, 1.0);
     return got;
