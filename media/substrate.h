@@ -293,6 +293,12 @@ class Substrate {
                       double* w, double* attenuation, double& frequency_value,
                       double* eps_eff, double& length, std::int32_t& status,
                       std::complex<double>* y);
+  // Y of coupledLineAdmittance at the given frequency, transposed; ports is
+  // 2n. Below 100 Hz it refuses: the resistive form there belongs to callers
+  // the library does not have.
+  void nPortMatrix(std::int32_t& n, std::int32_t& ports, double& frequency, std::int32_t& ldy,
+                   double* v, double* w, double* attenuation, double* eps_eff, double& length,
+                   std::complex<double>* y);
 
  private:
   void conductor_at(double f);

@@ -1,23 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "media/planar/solver_state.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
 class Planar : public Substrate {
  public:
-  Planar(std::int32_t kind, double er, double h)
-      : Substrate(std::vector<double>(10, 0.0)), kind_(kind), er_(er), h_(h) {}
+  Planar(std::int32_t kind, double er, double h, double tand = 0.0, double hu = 0.0,
+         double hl = 0.0)
+      : Substrate(std::vector<double>(10, 0.0)), kind_(kind), er_(er), h_(h), tand_(tand),
+        hu_(hu), hl_(hl) {}
   std::int32_t type() override { return kind_; }
   void propagation_from_rlgc(double, double, double, const std::vector<double>&,
                              std::complex<double>&, std::complex<double>&) override {}
   double er() override { return er_; }
   double h() override { return h_; }
-  double tand() override { return 0.0; }
+  double tand() override { return tand_; }
+  double hu() override { return hu_; }
+  double hl() override { return hl_; }
   void stripline_z0(double, double, double, double, double&) override {}
   double elliptic_ratio(double) override { return 0.0; }
   void taper_section(double, std::int32_t, std::int32_t, std::int32_t, double, double, double,
@@ -26,7 +34,9 @@ class Planar : public Substrate {
 
  private:
   std::int32_t kind_;
-  double er_, h_;
+
+ public:
+  double er_, h_, tand_, hu_, hl_;
 };
 
 ResultTable tables() {
@@ -140,10 +150,10 @@ TEST(SpectralEntries, SingleLineChecksAndSilentReturns) {
   w = 1e-3;
   EXPECT_THROW(medium.solveSingleLine(flag, kind, w, ref, res, code), std::domain_error);
   medium.conductor_thickness = 0.0;
-  ref[6][0] = 0.1e-3;  // walls so near that the strip fills the box
+  ref[6][0] = 0.1e-3;  // a negative wall would make a box that the strip fills
   ref[6][1] = -0.1e-3;
-  medium.solveSingleLine(flag, kind, w, ref, res, code);
-  EXPECT_EQ(res[2], tables()[2]) << "a strip that fills the box writes nothing";
+  EXPECT_THROW(medium.solveSingleLine(flag, kind, w, ref, res, code), std::domain_error);
+  EXPECT_EQ(res[2], tables()[2]) << "a refused request writes nothing";
 
   Planar low(4, 0.9, 1e-3);
   ResultTable r2 = tables(), s2 = tables();
@@ -170,4 +180,125 @@ TEST(SpectralEntries, BuilderSolvesEqualLines) {
   n = 21;
   EXPECT_THROW(medium.coupledLineParameters(kind, flag, n, g, ref, res), std::domain_error)
       << "more than 20 lines leave the vector empty";
+}
+
+namespace {
+
+const double not_a_number = std::numeric_limits<double>::quiet_NaN();
+const double infinity = std::numeric_limits<double>::infinity();
+
+// Equal, NaN entries included.
+bool same(const ResultTable& a, const ResultTable& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t v = 0; v < a.size(); ++v) {
+    if (a[v].size() != b[v].size()) return false;
+    for (std::size_t i = 0; i < a[v].size(); ++i)
+      if (!(a[v][i] == b[v][i] || (std::isnan(a[v][i]) && std::isnan(b[v][i])))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
+  // Each case spoils one value of a sound request; the entry must refuse it
+  // with the value's name before touching a table.
+  struct Case {
+    const char* what;
+    char entry;  // 'c' coupled, 's' single line, 'b' builder
+    std::int32_t kind;
+    std::function<void(Planar&, std::vector<double>&, ResultTable&)> spoil;
+    const char* message;
+  };
+  using P = Planar&;
+  using V = std::vector<double>&;
+  using T = ResultTable&;
+  const Case cases[] = {
+      {"NaN width", 'c', 1, [](P, V p, T) { p[1] = not_a_number; }, "Line width must be a finite value greater than 0"},
+      {"negative width", 'c', 1, [](P, V p, T) { p[3] = -1e-3; }, "Line width must be a finite value greater than 0"},
+      {"zero width", 'c', 1, [](P, V p, T) { p[3] = 0.0; }, "Line width must be a finite value greater than 0"},
+      {"NaN gap", 'c', 1, [](P, V p, T) { p[2] = not_a_number; }, "Gap must be a finite value"},
+      {"infinite gap", 'c', 1, [](P, V p, T) { p[2] = infinity; }, "Gap must be a finite value"},
+      {"NaN left wall", 'c', 1, [](P, V p, T) { p[40] = not_a_number; }, "Left wall distance must be a finite value greater or equal to 0"},
+      {"NaN right wall", 'c', 1, [](P, V p, T) { p[41] = not_a_number; }, "Right wall distance must be a finite value greater or equal to 0"},
+      {"left wall of -5 widths", 'c', 1, [](P, V p, T) { p[40] = -5e-3; }, "Left wall distance must be a finite value greater or equal to 0"},
+      {"walls of 1e-12", 'c', 1, [](P, V p, T) { p[40] = p[41] = 1e-12; }, "Encountered side wall closer to the lines than box width/nsum"},
+      {"line through the left wall", 'c', 1, [](P, V p, T) { p[40] = 1e-3; p[2] = -2.5e-3; }, "Encountered a line outside the box"},
+      {"NaN medium frequency", 'c', 2, [](P m, V, T) { m.frequency = not_a_number; }, "Medium frequency must be a finite value greater or equal to 0"},
+      {"negative medium frequency", 'c', 1, [](P m, V, T) { m.frequency = -1e9; }, "Medium frequency must be a finite value greater or equal to 0"},
+      {"NaN permittivity, stripline", 'c', 2, [](P m, V, T) { m.er_ = not_a_number; }, "Dielectric constant must be a finite value greater or equal to 1"},
+      {"zero permittivity", 'c', 1, [](P m, V, T) { m.er_ = 0.0; }, "Dielectric constant must be a finite value greater or equal to 1"},
+      {"negative height", 'c', 1, [](P m, V, T) { m.h_ = -1e-3; }, "Substrate height must be a finite value greater than 0"},
+      {"NaN height", 'c', 2, [](P m, V, T) { m.h_ = not_a_number; }, "Substrate height must be a finite value greater than 0"},
+      {"infinite cover", 'c', 1, [](P m, V, T) { m.hu_ = infinity; }, "Cover height must be a finite value greater or equal to 0"},
+      {"NaN cover", 'c', 4, [](P m, V, T) { m.hu_ = not_a_number; }, "Cover height must be a finite value greater or equal to 0"},
+      {"negative height below", 'c', 4, [](P m, V, T) { m.hl_ = -1e-3; }, "Height below the substrate must be a finite value greater or equal to 0"},
+      {"NaN loss tangent", 'c', 1, [](P m, V, T) { m.tand_ = not_a_number; }, "Loss tangent must be a finite value greater or equal to 0"},
+      {"infinite loss tangent", 'c', 2, [](P m, V, T) { m.tand_ = infinity; }, "Loss tangent must be a finite value greater or equal to 0"},
+      {"NaN frequency", 'c', 1, [](P, V p, T) { p[46] = not_a_number; }, "Frequency must be a finite value"},
+      {"NaN relerror", 'c', 1, [](P, V p, T) { p[44] = not_a_number; }, "Encountered relerror out of range [1.0e-14,1.0e-4]"},
+      {"NaN step", 'c', 1, [](P, V p, T) { p[45] = not_a_number; }, "Encountered step out of range [0.0001,0.5]"},
+      {"infinite step", 'c', 1, [](P, V p, T) { p[45] = infinity; }, "Encountered step out of range [0.0001,0.5]"},
+      {"NaN nsum", 'c', 1, [](P, V p, T) { p[43] = not_a_number; }, "Encountered nsum out of range [100,2000]"},
+      {"NaN nbasiss", 'c', 1, [](P, V p, T) { p[42] = not_a_number; }, "Encountered nbasiss out of range [1,5]"},
+      {"infinite nbasiss", 'c', 1, [](P, V p, T) { p[42] = infinity; }, "Encountered nbasiss out of range [1,5]"},
+      {"NaN line count", 'c', 1, [](P, V p, T) { p[0] = not_a_number; }, "Encountered number of lines out of range [1,20]"},
+      {"NaN slot symmetry", 'c', 5, [](P, V p, T) { p[48] = not_a_number; }, "Encountered symmetry out of range [1,2]"},
+      {"NaN surface resistance", 'c', 1, [](P m, V, T) { m.surface_resistance = not_a_number; }, "Conductor surface resistance must be a finite value greater or equal to 0"},
+      {"NaN conductor thickness", 'c', 1, [](P m, V, T) { m.conductor_thickness = not_a_number; }, "Conductor thickness must be a finite value greater or equal to 0"},
+      {"layer count 2.5", 'c', 1, [](P m, V, T) { m.layer_count = 2.5; }, "Conductor layer count must be a whole number from 0 to 3"},
+      {"NaN layer resistivity", 'c', 2, [](P m, V, T) { m.layer_count = 1; m.layer_resistivity[0] = not_a_number; }, "Conductor layer resistivity must be a finite value"},
+      {"single: NaN width", 's', 4, [](P, V p, T) { p[0] = not_a_number; }, "Line width must be a finite value greater than 0"},
+      {"single: negative width", 's', 5, [](P, V p, T) { p[0] = -1e-3; }, "Line width must be a finite value greater than 0"},
+      {"single: NaN left wall", 's', 4, [](P, V, T r) { r[6][0] = not_a_number; }, "Left wall distance must be a finite value greater or equal to 0"},
+      {"single: negative right wall", 's', 4, [](P, V, T r) { r[6][1] = -1e-3; }, "Right wall distance must be a finite value greater or equal to 0"},
+      {"single: walls of 1e-12", 's', 4, [](P, V, T r) { r[6][0] = r[6][1] = 1e-12; }, "Encountered side wall closer to the lines than box width/nsum"},
+      {"single: NaN permittivity", 's', 5, [](P m, V, T) { m.er_ = not_a_number; }, "Dielectric constant must be a finite value"},
+      {"single: NaN height", 's', 4, [](P m, V, T) { m.h_ = not_a_number; }, "Substrate height must be a finite value greater than 0"},
+      {"single: NaN loss tangent", 's', 4, [](P m, V, T) { m.tand_ = not_a_number; }, "Loss tangent must be a finite value greater or equal to 0"},
+      {"single: NaN cover", 's', 5, [](P m, V, T) { m.hu_ = not_a_number; }, "Cover height must be a finite value greater or equal to 0"},
+      {"single: negative height below", 's', 4, [](P m, V, T) { m.hl_ = -1e-3; }, "Height below the substrate must be a finite value greater or equal to 0"},
+      {"single: NaN medium frequency", 's', 5, [](P m, V, T) { m.frequency = not_a_number; }, "Medium frequency must be a finite value greater or equal to 0"},
+      {"single: NaN conductor thickness", 's', 4, [](P m, V, T) { m.conductor_thickness = not_a_number; }, "Conductor thickness must be a finite value greater or equal to 0"},
+      {"loss tangent of 1e300", 'c', 1, [](P m, V, T) { m.tand_ = 1e300; }, "Encountered a result that is not finite"},
+      {"coupled: tables too small", 'c', 1, [](P, V, T r) { r[0].resize(3); }, "Encountered result tables too small for the lines"},
+      {"single: no wall vector", 's', 4, [](P, V, T r) { r.resize(6); }, "Encountered result tables too small for the lines"},
+      {"builder: short vector", 'b', 1, [](P, V g, T) { g.resize(5); }, "Geometry vector must hold at least 6 values"},
+      {"builder: short coplanar vector", 'b', 6, [](P, V g, T) { g.resize(8); }, "Geometry vector must hold at least 9 values"},
+      {"builder: NaN width", 'b', 1, [](P, V g, T) { g[4] = not_a_number; }, "Line width must be a finite value greater than 0"},
+      {"builder: NaN frequency", 'b', 7, [](P, V g, T) { g[2] = not_a_number; }, "Frequency must be a finite value"},
+  };
+  for (const Case& c : cases) {
+    Planar medium(c.kind, 4.0, 1e-3, 1e-3, 0.0, 0.5e-3);
+    medium.frequency = 1e9;
+    ResultTable ref = tables(), res = tables();
+    std::vector<double> values;
+    if (c.entry == 'c') {
+      values = two_lines();
+    } else if (c.entry == 's') {
+      values = {0.5e-3};
+    } else {
+      values.assign(9, 0.0);
+      values[2] = 1e9;
+      values[4] = values[6] = 1e-3;
+      values[5] = values[7] = 0.5e-3;
+      values[8] = 2e-3;
+    }
+    c.spoil(medium, values, ref);
+    const ResultTable ref_before = ref;
+    std::int32_t kind = c.kind, flag = 0, n = 2, code = 0;
+    const std::string got = wavepath_test::planar::error_of([&] {
+      if (c.entry == 'c') {
+        medium.solveCoupledLines(kind, flag, values, ref, res);
+      } else if (c.entry == 's') {
+        double w = values[0];
+        medium.solveSingleLine(flag, kind, w, ref, res, code);
+      } else {
+        medium.coupledLineParameters(kind, flag, n, values, ref, res);
+      }
+    });
+    EXPECT_EQ(got, c.message) << c.what;
+    EXPECT_TRUE(same(ref, ref_before)) << c.what;
+    EXPECT_EQ(res, tables()) << c.what;
+  }
 }

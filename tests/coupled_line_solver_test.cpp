@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <limits>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "media/planar/planar_media.h"
 #include "media/planar/solver_state.h"
 #include "support/planar_closed_forms.h"
 
@@ -139,6 +145,7 @@ TEST(SpectralSolver, ContinuationRescalesTheLossesToTheMediumFrequency) {
   std::int32_t kind = 2, flag = 0;
   auto p = lines(1, 1.5e-3, 0.0, 1, 200, 1e9);
   sl.frequency = 4e9;
+  sl.layer_count = 1;  // one gathered copper layer
   sl.layer_resistivity[0] = 1.72e-8;
   sl.layer_thickness[0] = 20e-6;
   sl.solveCoupledLines(kind, flag, p, ref, res);
@@ -197,4 +204,272 @@ TEST(SpectralSolver, SingleLineSlotAndSuspendedStrip) {
   EXPECT_NEAR(r2[2][0], e, 0.03 * e);
   EXPECT_NEAR(r2[0][0], z, 0.06 * z);
   EXPECT_EQ(s2[2][0], r2[2][0]);
+}
+
+TEST(SpectralSolver, ModeScanEndsOnNotANumberBounds) {
+  // A homogeneous box needs no transform tables. The quiet NaN has its sign
+  // bit clear, so no value of the scan ever looks like a sign change.
+  SpectralState& st = spectral_state();
+  st.n = 1;
+  st.k02 = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    st.permittivities[i] = 2.0;
+    st.layer_k2[i] = 2.0;
+  }
+  auto done = std::make_shared<std::promise<double>>();
+  std::future<double> upper_end = done->get_future();
+  std::thread([done] {
+    TestMedium medium(1, 2.0, 1e-3);
+    double upper = std::numeric_limits<double>::quiet_NaN(), lower = 1.0;
+    double lo[1] = {0.0}, hi[1] = {0.0};
+    std::int32_t n = 1, steps = 100, formulation = 1, mp = 1, m = 1, nsum = 100;
+    medium.findModes(upper, lower, lo, hi, n, steps, formulation, mp, m, nsum, nullptr, nullptr);
+    done->set_value(hi[0]);
+  }).detach();
+  ASSERT_EQ(upper_end.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+      << "the scan does not end";
+  EXPECT_TRUE(std::isnan(upper_end.get())) << "the missing bracket is U + L";
+}
+
+TEST(SpectralSolver, ConductorOfDefaultThicknessLosesAsItsDefaultLayer) {
+  // A copper slot line solved through the static coupled-line entry, which
+  // gathers the conductor first. Without a thickness the layer takes its
+  // default of 17 um, so it must lose as one given 17 um; at 10 GHz both are
+  // many skin depths thick, and the loss follows Rs = sqrt(pi f mu0 rho).
+  const double h = 0.635e-3, f = 1e10;
+  auto alpha_c = [&](double rho, double t1) {
+    SLOTSubstrate slot({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 20.0 * h},
+                       {rho, t1, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    std::vector<double> p = lines(1, 0.2e-3, 0.0, 3, 700, f, 1e-7);
+    p[40] = p[41] = 20.0 * h;
+    const std::uint32_t request[3] = {0, 0, 0};
+    ResultTable ref = tables(1), res = tables(1);
+    slot.prepareAndEvaluateStatic(2, 0, request, p, ref, res);
+    return ref[4][0];
+  };
+  const double copper = alpha_c(1.72e-8, 0.0);
+  EXPECT_GT(copper, 0.0) << "a copper conductor loses";
+  EXPECT_NEAR(copper, alpha_c(1.72e-8, 1.7e-5), 1e-9 * copper);
+  EXPECT_NEAR(alpha_c(4.0 * 1.72e-8, 0.0), 2.0 * copper, 1e-6 * copper)
+      << "four times the resistivity, twice the surface resistance";
+}
+
+TEST(SpectralSolver, WideCoupledMicrostripIsRefusedRatherThanAnsweredWithBoxModes) {
+  // Two w/h = 5 strips on 0.635 mm alumina at the builder's settings. At 10
+  // and 20 GHz (s/h = 0.2) the pair has its even and odd mode; higher up the
+  // search settles on modes of the box, which must be refused.
+  const double h = 0.635e-3;
+  struct Case {
+    double s, f, right;  // gap / h, Hz, right wall relative to the left
+    const char* message;
+  } cases[] = {
+      {0.2, 1e10, 1.0, nullptr},
+      {0.2, 2e10, 1.0, nullptr},
+      {1.0, 2e10, 1.0, "Spurious modes found: a mode above the modes found was missed"},
+      {1.0, 4e10, 1.0, "Spurious modes found: the modes lack one of each symmetry"},
+      {0.2, 4e10, 1.0, "Spurious modes found: the modes lack one of each symmetry"},
+      {0.2, 4e10, 0.99, "Spurious modes found: two modes have the same currents"},
+  };
+  for (const Case& c : cases) {
+    TestMedium ms(1, 9.8, h);
+    ms.frequency = c.f;
+    auto p = lines(2, 5.0 * h, c.s * h, 5, 700, c.f, 1e-7);
+    p[40] = 30.0 * (5.0 + c.s) * h;  // the default wall
+    p[41] = c.right * p[40];
+    ResultTable ref = tables(2), res = tables(2);
+    std::int32_t kind = 1, flag = 0;
+    const std::string refusal = error_of([&] { ms.solveCoupledLines(kind, flag, p, ref, res); });
+    const std::string where = "s/h " + std::to_string(c.s) + " at " + std::to_string(c.f);
+    if (c.message) {
+      EXPECT_EQ(refusal, c.message) << where;
+      EXPECT_EQ(ref, tables(2)) << where << ": a refusal writes nothing";
+      EXPECT_EQ(res, tables(2)) << where;
+      continue;
+    }
+    ASSERT_EQ(refusal, "no error") << where;
+    // Row i of vector 1 is mode i: one even (1, 1), one odd (1, -1).
+    const int even = ref[1][0 + 2 * 1] > 0.0 ? 0 : 1, odd = 1 - even;
+    EXPECT_NEAR(ref[1][even + 2], 1.0, 1e-5) << where;
+    EXPECT_NEAR(ref[1][odd + 2], -1.0, 1e-5) << where;
+    EXPECT_GT(ref[2][even], ref[2][odd]) << where << ": the even mode is the slower";
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_GT(ref[0][i], 10.0) << where;
+      EXPECT_LT(ref[0][i], 25.0) << where << ": wide strips, low impedances";
+    }
+  }
+}
+
+TEST(SpectralSolver, ModeCurrentsNeedOneOfEachSymmetryAndMustDiffer) {
+  // Currents are N by N, row = mode, column = line.
+  auto by_mode = [](std::vector<std::vector<double>> rows) {
+    const std::size_t n = rows.size();
+    std::vector<double> c(n * n);
+    for (std::size_t j = 0; j < n; ++j)
+      for (std::size_t l = 0; l < n; ++l) c[j + n * l] = rows[j][l];
+    return c;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> modes;
+    bool mirror;
+    const char* message;
+  } cases[] = {
+      {"even and odd", {{1, 1}, {1, -1}}, true, nullptr},
+      {"two odd", {{1, -1}, {1, -1.0000001}}, true,
+       "Spurious modes found: the modes lack one of each symmetry"},
+      {"neither", {{1, 1}, {1, 0.5}}, true,
+       "Spurious modes found: the modes lack one of each symmetry"},
+      {"three lines", {{1, 1.41, 1}, {1, 1e-9, -1}, {1, -1.41, 1}}, true, nullptr},
+      {"three lines, two odd", {{1, 1.41, 1}, {1, 0, -1}, {1, 0.1, -1}}, true,
+       "Spurious modes found: the modes lack one of each symmetry"},
+      {"unlike lines", {{1, 0.4}, {1, -2.5}}, false, nullptr},
+      {"unlike lines, one mode twice", {{1, 0.4}, {1, 0.4000001}}, false,
+       "Spurious modes found: two modes have the same currents"},
+      {"one line", {{1}}, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> currents = by_mode(c.modes);
+    const auto n = static_cast<std::int32_t>(c.modes.size());
+    const std::string got = error_of([&] { spectral_check_mode_currents(currents, n, c.mirror); });
+    EXPECT_EQ(got, c.message ? c.message : "no error") << c.what;
+  }
+}
+
+TEST(SpectralSolver, ModeImpedancesOfEqualLinesAndSingularSystems) {
+  TestMedium any(1, 4.0, 1e-3);
+  // Two equal lines: a mode with currents I on both carries P = 2 Z I^2
+  // (strips); with voltages V across both slots P = 2 V^2 / Z.
+  const std::vector<double> currents = {1.0, 1.0, 1.0, -1.0};  // (1, 1) and (1, -1)
+  const double power[2] = {0.08, 0.03};
+  std::vector<double> z(4, -7.0);
+  spectral_mode_impedances(any, currents, power, 2, 1, z);
+  EXPECT_NEAR(z[0], 0.04, 1e-15);
+  EXPECT_NEAR(z[2], 0.04, 1e-15);
+  EXPECT_NEAR(z[1], 0.015, 1e-15);
+  EXPECT_NEAR(z[3], 0.015, 1e-15);
+  spectral_mode_impedances(any, currents, power, 2, 2, z);
+  EXPECT_NEAR(z[0], 2.0 / 0.08, 1e-12);
+  EXPECT_NEAR(z[1], 2.0 / 0.03, 1e-12);
+
+  auto refusal = [&](const std::vector<double>& c, const double* p, std::int32_t n,
+                     std::int32_t formulation) {
+    std::vector<double> out(c.size(), -7.0);
+    return error_of([&] { spectral_mode_impedances(any, c, p, n, formulation, out); });
+  };
+  const std::vector<double> same = {1.0, 1.0, 1.0, 1.0};  // one mode twice
+  EXPECT_EQ(refusal(same, power, 2, 1), "Spurious modes found: the impedance system is singular");
+  const double negative[2] = {0.08, -0.03};
+  EXPECT_EQ(refusal(currents, negative, 2, 2),
+            "Spurious modes found: a slot impedance is not positive");
+  const double none[1] = {0.0};
+  EXPECT_EQ(refusal({1.0}, none, 1, 2), "Spurious modes found: a mode carries no power");
+}
+
+TEST(SpectralSolver, ZeroFieldDenominatorIsRefused) {
+  // A stack of no height: every layer term T is 0, so is the TE denominator.
+  SpectralState& st = spectral_state();
+  st.n = 1;
+  st.nz = 1;
+  st.nx = 0;
+  st.formulation = 1;
+  st.symmetry = 1;
+  st.pia = 1000.0;
+  st.omega_mu0 = 1.0;
+  st.omega_eps0 = 1.0;
+  st.omega = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    st.heights[i] = 0.0;
+    st.permittivities[i] = 1.0;
+    st.layer_k2[i] = 1.0;
+  }
+  TestMedium any(1, 4.0, 1e-3);
+  double t1[2] = {0.0, 0.0}, t2[2] = {0.5, 0.0}, jz[1] = {1.0}, jx[1] = {0.0};
+  double rs[2] = {0.0, 0.0}, tand[4] = {0.0, 0.0, 0.0, 0.0}, beta = 2.0;
+  double p = -7.0, pc = -7.0, pd = -7.0;
+  std::int32_t mp = 2, m = 1, nsum = 1, n = 1;
+  try {
+    any.modePowerLoss(beta, rs, tand, jz, jx, mp, m, nsum, n, t1, t2, p, pc, pd);
+    FAIL() << "no refusal; power " << p;
+  } catch (const std::domain_error& e) {
+    EXPECT_STREQ(e.what(), "Spurious modes found: a mode's field has a zero denominator");
+  }
+}
+
+namespace {
+
+// Garg and Gupta's closed forms for a slot line on a substrate with air on
+// both sides, for 9.7 <= er <= 20 and 0.01 <= h/lambda0 <= 0.25/sqrt(er - 1):
+// the slot wavelength over the free-space one, and Z0 in ohm.
+double slot_wavelength_ratio(double er, double u, double h_lambda) {
+  const double le = std::log10(er), x = std::log10(100.0 * h_lambda);
+  if (u <= 0.2) return 0.923 - 0.448 * le + 0.2 * u - (0.29 * u + 0.047) * x;
+  return 0.987 - 0.483 * le + u * (0.111 - 0.0022 * er) - (0.121 + 0.094 * u - 0.0032 * er) * x;
+}
+
+double slot_impedance(double er, double u, double h_lambda) {
+  const double le = std::log10(er), x = 100.0 * h_lambda;
+  if (u <= 0.2)
+    return 72.62 - 35.19 * le + 50.0 * (u - 0.02) * (u - 0.1) / u +
+           std::log10(100.0 * u) * (44.28 - 19.58 * le) -
+           (0.32 * le - 0.11 + u * (1.07 * le + 1.44)) * std::pow(11.4 - 6.07 * le - x, 2);
+  return 113.19 - 53.55 * le + 1.25 * u * (114.59 - 51.88 * le) + 20.0 * (u - 0.2) * (1.0 - u) -
+         (0.15 + 0.23 * le + u * (-0.79 + 2.07 * le)) *
+             std::pow(10.25 - 5.0 * le + u * (2.1 - 1.42 * le) - x, 2);
+}
+
+}  // namespace
+
+TEST(SpectralSolver, DefaultWallsKeepStriplinesAndSlotLinesSound) {
+  // Stripline, b = 2 mm, er 2.2, at the builder's settings: Cohn's exact
+  // zero-thickness Z0 = 30 pi / sqrt(eps) K(k)/K(k'), k = sech(pi w / 2b).
+  const double b = 2e-3;
+  for (double wb : {1.0, 2.0}) {
+    for (double f : {5e9, 1e10, 2e10}) {
+      TestMedium sl(2, 2.2, b);
+      sl.frequency = f;
+      auto p = lines(1, wb * b, 0.0, 5, 700, f, 1e-7);
+      ResultTable ref = tables(1), res = tables(1);
+      std::int32_t kind = 2, flag = 0;
+      sl.solveCoupledLines(kind, flag, p, ref, res);
+      const double z = 30.0 * pi / std::sqrt(ref[2][0]) * kr(1.0 / std::cosh(pi * wb / 2.0));
+      EXPECT_NEAR(ref[0][0], z, 0.01 * z) << "w/b " << wb << " at " << f;
+    }
+  }
+  // Slot lines on 0.635 mm alumina with air below (as above, the default
+  // cover), through the coupled and the single-line entry.
+  const double h = 0.635e-3, er = 9.8;
+  for (double u : {0.05, 0.5}) {
+    for (double f : {5e9, 1e10}) {
+      const double ratio = slot_wavelength_ratio(er, u, h * f / c0);
+      const double eps = 1.0 / (ratio * ratio), z = slot_impedance(er, u, h * f / c0);
+      for (bool single : {false, true}) {
+        TestMedium slot(5, er, h, 0.0, 0.0, 40.0 * h);
+        slot.frequency = f;
+        ResultTable ref = tables(1), res = tables(1);
+        std::int32_t kind = 5, flag = 0;
+        if (single) {
+          std::int32_t code = 0;
+          double w = u * h;
+          slot.solveSingleLine(flag, kind, w, ref, res, code);
+        } else {
+          auto p = lines(1, u * h, 0.0, 3, 700, f, 1e-7);
+          slot.solveCoupledLines(kind, flag, p, ref, res);
+        }
+        const std::string where = std::string(single ? "single" : "coupled") + " W/h " +
+                                  std::to_string(u) + " at " + std::to_string(f);
+        EXPECT_NEAR(res[2][0], eps, 0.05 * eps) << where;
+        EXPECT_NEAR(res[0][0], z, 0.06 * z) << where;
+      }
+    }
+  }
+  // A narrow microstrip keeps its walls a few substrate heights away.
+  TestMedium ms(1, 9.8, h);
+  ms.frequency = 1e8;
+  auto p = lines(1, 0.05 * h, 0.0, 3, 700, 1e8, 1e-7);
+  ResultTable ref = tables(1), res = tables(1);
+  std::int32_t kind = 1, flag = 0;
+  ms.solveCoupledLines(kind, flag, p, ref, res);
+  double e, z;
+  hammerstad(0.05, 9.8, e, z);
+  EXPECT_NEAR(ref[2][0], e, 0.01 * e) << "w/h 0.05";
 }

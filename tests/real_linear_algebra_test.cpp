@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 #include "media/planar/solver_state.h"
+#include "support/planar_closed_forms.h"
 
 namespace {
 
@@ -153,4 +155,48 @@ TEST(SpectralLinearAlgebra, SingleLineAdmittanceIsTheTransmissionLineMatrix) {
   s.lineAdmittance(kind, ldy, n, v, w, att, fv, e, length, status, y);
   EXPECT_EQ(status, 1001);
   EXPECT_EQ(y[0], std::complex<double>(1.0, 2.0));
+}
+
+TEST(SpectralLinearAlgebra, NPortMatrixIsTheTransposedAdmittanceAtItsFrequency) {
+  RWGSubstrate s = medium();
+  // Two unlike lines, so that the admittance matrix is not symmetric.
+  std::int32_t n = 2, ports = 4, ld = 20;
+  double v[400] = {}, w[400] = {};
+  const double vv[2][2] = {{42.0, 47.0}, {18.0, 12.5}}, ww[2][2] = {{1.0, 0.62}, {1.0, -1.7}};
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) {
+      v[(i - 1) + (j - 1) * ld] = vv[i - 1][j - 1];
+      w[(i - 1) + (j - 1) * ld] = ww[i - 1][j - 1];
+    }
+  double att[2] = {0.7, 1.3}, e[2] = {6.8, 5.9}, length = 0.013, f = 2.4e9;
+  std::complex<double> expected[16], y[16];
+  spectral_state().last_medium_frequency = f;
+  s.coupledLineAdmittance(ports, n, v, w, att, e, length, expected);
+  spectral_state().last_medium_frequency = 1.0;
+  s.nPortMatrix(n, ports, f, ports, v, w, att, e, length, y);
+  EXPECT_EQ(spectral_state().last_medium_frequency, f) << "kept as the frequency of the last solve";
+  bool symmetric = true;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(y[r + 4 * c], expected[c + 4 * r]) << r << "," << c;
+      if (std::abs(expected[r + 4 * c] - expected[c + 4 * r]) > 1e-9 * std::abs(expected[0]))
+        symmetric = false;
+    }
+  EXPECT_FALSE(symmetric) << "the case must tell the transpose apart";
+
+  auto refusal = [&](std::int32_t lines, std::int32_t count, double frequency) {
+    std::complex<double> out[16];
+    for (auto& x : out) x = 42.0;
+    spectral_state().last_medium_frequency = 1.0;
+    const std::string got = wavepath_test::planar::error_of(
+        [&] { s.nPortMatrix(lines, count, frequency, ports, v, w, att, e, length, out); });
+    for (auto& x : out) EXPECT_EQ(x, std::complex<double>(42.0)) << "a refusal writes nothing";
+    EXPECT_EQ(spectral_state().last_medium_frequency, 1.0);
+    return got;
+  };
+  EXPECT_EQ(refusal(2, 4, 99.0),
+            "Encountered frequency below 100 Hz, whose resistive form is not provided");
+  EXPECT_EQ(refusal(2, 4, std::nan("")), "Frequency must be a finite value");
+  EXPECT_EQ(refusal(2, 3, f), "Encountered port count other than twice the number of lines");
+  EXPECT_EQ(refusal(0, 0, f), "Encountered number of lines out of range [1,20]");
 }

@@ -3,16 +3,17 @@
 #include <stdexcept>
 
 #include "media/planar/solver_state.h"
+#include "media/value_checks.h"
 
 namespace {
 
 const double pi = 3.14159265358979323846;
+const double c0 = 299792458.0;
 
-// Counts arrive as reals and are truncated toward zero.
-std::int32_t count_of(double v) {
-  if (!(std::fabs(v) < 2e9)) return v > 0.0 ? 2000000000 : -2000000000;
-  return static_cast<std::int32_t>(v);
-}
+const char* const lines_out_of_range = "Encountered number of lines out of range [1,20]";
+const char* const nbasiss_out_of_range = "Encountered nbasiss out of range [1,5]";
+const char* const nsum_out_of_range = "Encountered nsum out of range [100,2000]";
+const char* const wall_too_close = "Encountered side wall closer to the lines than box width/nsum";
 
 // Work tables and scratch of one solve. The exact sums may use up to 500
 // terms, more than nsum, so the tables hold at least that many.
@@ -45,12 +46,80 @@ void run(Substrate& medium, SpectralRequest& rq) {
   release(rq);
 }
 
+// The conductor state both entries hand to the solve, and the layer count
+// with which the solve evaluates the layers at its own frequency.
+void take_conductor(const Substrate& medium, SpectralRequest& rq) {
+  media_checks::require_non_negative(medium.surface_resistance, "Conductor surface resistance");
+  media_checks::require_non_negative(medium.conductor_thickness, "Conductor thickness");
+  const double count = medium.layer_count;
+  if (!(count >= 0.0 && count <= 3.0 && count == std::trunc(count)))
+    throw std::domain_error("Conductor layer count must be a whole number from 0 to 3");
+  // Every slot takes part in the layered evaluation, gathered or not.
+  for (int i = 0; i < 3; ++i) {
+    media_checks::require_non_negative(medium.layer_thickness[i], "Conductor layer thickness");
+    media_checks::require_finite(medium.layer_resistivity[i], "Conductor layer resistivity");
+  }
+  rq.surface_resistance[0] = medium.surface_resistance;
+  rq.surface_resistance[1] = medium.surface_resistance;
+  rq.layer_count = static_cast<std::int32_t>(count);
+  for (int i = 0; i < 3; ++i) rq.layer_thickness[i] = medium.layer_thickness[i];
+}
+
+// Both tables must hold the solve's results (vectors 0 and 1 N by N, 2 to 5
+// N long), and the single line reads its walls from reference vector 6.
+void check_tables(const ResultTable& reference, const ResultTable& result, int n, bool walls) {
+  bool fit = !walls || (reference.size() >= 7 && reference[6].size() >= 2);
+  for (const ResultTable* t : {&reference, &result}) {
+    fit = fit && t->size() >= 6;
+    for (std::size_t v = 0; fit && v < 6; ++v)
+      fit = (*t)[v].size() >= static_cast<std::size_t>(v < 2 ? n * n : n);
+  }
+  if (!fit) throw std::domain_error("Encountered result tables too small for the lines");
+}
+
+void check_dielectric(double h, double tand) {
+  media_checks::require_positive(h, "Substrate height");
+  media_checks::require_non_negative(tand, "Loss tangent");
+}
+
+double largest_permittivity(const SpectralRequest& rq) {
+  return std::max(std::max(rq.permittivities[0], rq.permittivities[1]),
+                  std::max(rq.permittivities[2], rq.permittivities[3]));
+}
+
+// Default side walls that keep the box sound. A box many wavelengths wide is
+// a waveguide of its own whose modes the search takes for the lines', and a
+// wide box leaves the spectral terms too coarse for the lines. A stripline
+// fills its box with dielectric and its field dies out within a few
+// ground-plane spacings: its walls stay within half a wavelength and five
+// spacings. Open lines reach a few substrate heights out, slots a good part
+// of a wavelength: narrow ones get walls no nearer than that.
+double sound_wall(double d, std::int32_t kind, double h, const SpectralRequest& rq) {
+  const double f = std::max(spectral_working_frequency(rq), 1e5);
+  const double half_wave = 0.5 * c0 / (f * std::sqrt(largest_permittivity(rq)));
+  if (kind == 2 || kind == -2) return std::max(std::min(std::min(d, half_wave), 5.0 * h), 2.0 * h);
+  double floor = 5.0 * h;
+  if (kind == 5) floor = std::max(floor, std::min(half_wave, 50.0 * h));
+  return std::max(d, floor);
+}
+
+// Every line must lie between the side walls.
+void check_inside_box(const SpectralRequest& rq, int n) {
+  double x = rq.left_wall;
+  for (int i = 0; i < n; ++i) {
+    if (x < 0.0 || x + rq.widths[i] > rq.box_width)
+      throw std::domain_error("Encountered a line outside the box");
+    x += rq.widths[i] + rq.gaps[i];
+  }
+}
+
 }  // namespace
 
 void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
                                   const std::vector<double>& params, ResultTable& reference,
                                   ResultTable& result) {
-  // A position the vector does not hold reads as 0.
+  // A position the vector does not hold reads as 0. Counts arrive as reals,
+  // are checked, and only then truncated toward zero.
   auto at = [&params](std::size_t i) { return i < params.size() ? params[i] : 0.0; };
   SpectralRequest rq;
   rq.flag = flag;
@@ -58,24 +127,22 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   rq.reference = &reference;
   rq.result = &result;
 
+  media_checks::require_non_negative(frequency, "Medium frequency");
   rq.medium_frequency = frequency;
-  std::int32_t symmetry = 1;
-  if (type() == 5) symmetry = count_of(at(48) + 1.0);
-  rq.symmetry = symmetry;
+  const double symmetry = type() == 5 ? at(48) + 1.0 : 1.0;
 
-  const std::int32_t n = count_of(at(0));
+  const double n_value = at(0);
+  const bool n_in_range = n_value >= 1.0 && n_value < spectral_max_lines + 1.0;
+  const std::int32_t n = n_in_range ? static_cast<std::int32_t>(n_value) : 0;
   rq.n = n;
   rq.frequency = at(46);
+  media_checks::require_finite(rq.frequency, "Frequency");
   if (kind == 2 && !(rq.frequency > 0.0)) rq.frequency = 1e8;
 
   rq.widths[0] = at(1);
   rq.formulation = 1;
-  rq.surface_resistance[0] = surface_resistance;
-  rq.surface_resistance[1] = surface_resistance;
-  const double t = conductor_thickness;
 
-  const int lines = std::min<std::int32_t>(n, spectral_max_lines);
-  for (int i = 1; i < lines; ++i) {
+  for (int i = 1; i < n; ++i) {
     rq.gaps[i - 1] = at(2 * i);
     if (rq.gaps[i - 1] == 0.0)
       throw std::domain_error("Encountered an extraneous or zero gap between two given lines");
@@ -83,14 +150,22 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   }
 
   double left = at(40), right = at(41);
-  std::int32_t nbasiss = count_of(at(42));
-  if (nbasiss < 1) throw std::domain_error("Encountered nbasiss out of range [1,5]");
-  if (n > 12) nbasiss = 1;
+  const double nbasiss_value = at(42);
+  if (!(std::isfinite(nbasiss_value) && nbasiss_value >= 1.0))
+    throw std::domain_error(nbasiss_out_of_range);
   // The storage holds 1 to 20 lines.
-  if (n < 1 || n > spectral_max_lines)
-    throw std::domain_error("Encountered number of lines out of range [1,20]");
+  if (!n_in_range) throw std::domain_error(lines_out_of_range);
+  check_tables(reference, result, n, false);
+  std::int32_t nbasiss = static_cast<std::int32_t>(std::min(nbasiss_value, 5.0));
+  if (n > 12) nbasiss = 1;
+  for (int i = 0; i < n; ++i) {
+    media_checks::require_positive(rq.widths[i], "Line width");
+    if (i < n - 1) media_checks::require_finite(rq.gaps[i], "Gap");
+  }
+  media_checks::require_non_negative(left, "Left wall distance");
+  media_checks::require_non_negative(right, "Right wall distance");
 
-  std::int32_t nsum = count_of(at(43));
+  const double nsum_value = at(43);
   double relerror = at(44), step = at(45);
 
   const double h = this->h(), er = this->er(), tand = this->tand();
@@ -103,11 +178,21 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
       rq.loss_tangents[i] = ds[i];
     }
   };
+  auto cover = [this]() {
+    double hu = this->hu();
+    media_checks::require_non_negative(hu, "Cover height");
+    return hu;
+  };
+  auto below = [this]() {
+    double hl = this->hl();
+    media_checks::require_non_negative(hl, "Height below the substrate");
+    return hl;
+  };
   switch (kind) {
     case 1:
     case 7:
     case -1: {
-      double hu = this->hu();
+      double hu = cover();
       if (hu == 0.0) hu = 40.0 * h;
       fill(0.0, h, hu, 0.0, 1.0, er, 1.0, 1.0, 0.0, tand, 0.0, 0.0);
       break;
@@ -119,17 +204,17 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
     case 4:
     case -4:
     case 5: {
-      const double hl = this->hl();
-      double hu = this->hu();
+      const double hl = below();
+      double hu = cover();
       if (hu == 0.0) hu = 40.0 * h;
       fill(hl, h, hu, 0.0, 1.0, er, 1.0, 1.0, 0.0, tand, 0.0, 0.0);
       if (kind == 5) rq.formulation = 2;
       break;
     }
     case 6: {
-      double hl = this->hl();
+      double hl = below();
       if (hl == 0.0) hl = 10.0 * h;
-      double hu = this->hu();
+      double hu = cover();
       if (hu == 0.0) hu = 10.0 * h;
       fill(hl, h, hu / 2.0, hu / 2.0, 1.0, er, 1.0, 1.0, 0.0, tand, 0.0, 0.0);
       break;
@@ -137,6 +222,10 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
     default:
       throw std::domain_error("Substrate not supported");
   }
+  check_dielectric(h, tand);
+  media_checks::require_at_least_one(er, "Dielectric constant");
+  take_conductor(*this, rq);
+  const double t = conductor_thickness;
 
   if ((kind == 1 || kind == 7 || kind == -1) && t >= 1e-6) {
     for (int i = 0; i < n; ++i) {
@@ -149,6 +238,8 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
     const double b = h;
     for (int i = 0; i < n; ++i) rq.widths[i] += (1.0 - std::log(2.0 * t / b)) * t / pi;
   }
+  for (int i = 0; i < n; ++i)
+    media_checks::require_positive(rq.widths[i], "Line width after the thickness correction");
 
   double g = 0.0, w = rq.widths[0], s = 0.0;
   for (int i = 0; i < n; ++i) {
@@ -167,28 +258,34 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   } else {
     d = 10.0 * (g + w);
   }
+  d = sound_wall(d, kind, h, rq);
   if (right == 0.0 || right > d) right = d;
   if (left == 0.0 || left > d) left = d;
   rq.left_wall = left;
   rq.box_width = s + right + left;
+  media_checks::require_positive(rq.box_width, "Box width");
+  check_inside_box(rq, n);
 
   rq.iteration_limit = 80;
-  if (relerror < 1e-14 || relerror > 1e-4)
+  if (!(relerror >= 1e-14 && relerror <= 1e-4))
     throw std::domain_error("Encountered relerror out of range [1.0e-14,1.0e-4]");
+  if (std::isnan(step) || step > 0.5)
+    throw std::domain_error("Encountered step out of range [0.0001,0.5]");
   if (step < 1e-4) step = 1e-4;
-  if (step > 0.5) throw std::domain_error("Encountered step out of range [0.0001,0.5]");
-  if (nsum > 2000) nsum = 2000;
-  if (nsum < 100) throw std::domain_error("Encountered nsum out of range [100,2000]");
-  if (nbasiss > 5) nbasiss = 5;
+  if (!(std::isfinite(nsum_value) && nsum_value >= 100.0))
+    throw std::domain_error(nsum_out_of_range);
+  const std::int32_t nsum = static_cast<std::int32_t>(std::min(nsum_value, 2000.0));
   // The basis transforms are defined for the two symmetries only.
-  if (symmetry != 1 && symmetry != 2)
+  if (!(symmetry >= 1.0 && symmetry < 3.0))
     throw std::domain_error("Encountered symmetry out of range [1,2]");
+  // The spectral terms cannot resolve a wall nearer than their finest scale.
+  if (std::min(left, right) < rq.box_width / nsum) throw std::domain_error(wall_too_close);
 
+  rq.symmetry = static_cast<std::int32_t>(symmetry);
   rq.nbasiss = nbasiss;
   rq.nsum = nsum;
   rq.relerror = relerror;
   rq.step = step;
-  for (int i = 0; i < 3; ++i) rq.layer_thickness[i] = layer_thickness[i];
   run(*this, rq);
 }
 
@@ -209,9 +306,14 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
   rq.iteration_limit = 30;
   double min_frequency = 1e5;
 
+  check_tables(reference, result, 1, true);
   double left = reference[6][0], right = reference[6][1];
   double a = left + width + right;
   if (width == 0.0) return;
+  media_checks::require_positive(width, "Line width");
+  media_checks::require_non_negative(left, "Left wall distance");
+  media_checks::require_non_negative(right, "Right wall distance");
+  media_checks::require_non_negative(frequency, "Medium frequency");
 
   const double h = this->h(), er = this->er(), tand = this->tand();
   double hl = 0.0, hu;
@@ -221,11 +323,14 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
     hl = this->hl();
     hu = this->hu();
   }
-  rq.surface_resistance[0] = surface_resistance;
-  rq.surface_resistance[1] = surface_resistance;
+  check_dielectric(h, tand);
+  media_checks::require_non_negative(hu, "Cover height");
+  media_checks::require_non_negative(hl, "Height below the substrate");
+  take_conductor(*this, rq);
   const double t = conductor_thickness;
   if (t > width || t > h / 2.0)
     throw std::domain_error("Conductor thickness exceeds model limit [T<0.5H, T/B<=0.25, T<W]");
+  media_checks::require_finite(er, "Dielectric constant");
   if (er < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
 
   const double hs[4] = {hl, h, hu > 0.0 ? hu : 20.0 * h, 0.0};
@@ -239,8 +344,11 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
   if (kind == 5) rq.formulation = 2;
 
   if (line_code >= 10 || (left == 0.0 && right == 0.0)) {
-    left = right = 40.0 * width;
-    a = 81.0 * width;
+    // Sized, as the coupled entry's, for the frequency of the solve.
+    rq.frequency = -1.0;
+    rq.medium_frequency = std::max(frequency, kind == 5 ? 1e7 : min_frequency);
+    left = right = sound_wall(40.0 * width, kind, h, rq);
+    a = 2.0 * left + width;
   } else if (left == 0.0 || right == 0.0) {
     const double wall = left == 0.0 ? right : left;
     left = right = wall;
@@ -249,10 +357,12 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
     a = left + width + right;
   }
   if (a != 0.0 && width >= a) return;
+  media_checks::require_positive(a, "Box width");
 
-  double terms = std::trunc(10.0 * a / width + 1.0);
-  terms = std::min(std::max(terms, 300.0), 1500.0);
+  // Finite and positive here, so the clamped count converts safely.
+  const double terms = std::min(std::max(std::trunc(10.0 * a / width + 1.0), 300.0), 1500.0);
   rq.nsum = static_cast<std::int32_t>(terms);
+  if (std::min(left, right) < a / rq.nsum) throw std::domain_error(wall_too_close);
 
   if (kind == 5) {
     rq.formulation = 2;
@@ -279,7 +389,6 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
   rq.box_width = a;
   rq.medium_frequency = std::max(frequency, min_frequency);
   rq.frequency = -1.0;
-  for (int i = 0; i < 3; ++i) rq.layer_thickness[i] = layer_thickness[i];
   run(*this, rq);
 }
 
@@ -287,6 +396,9 @@ void Substrate::coupledLineParameters(std::int32_t& kind, std::int32_t& flag, st
                                       const std::vector<double>& geometry,
                                       ResultTable& reference, ResultTable& result) {
   const bool coplanar = kind == 6 || kind == 7;
+  if (geometry.size() < (coplanar ? 9u : 6u))
+    throw std::domain_error(coplanar ? "Geometry vector must hold at least 9 values"
+                                     : "Geometry vector must hold at least 6 values");
   const double width = coplanar ? geometry[6] : geometry[4];
   const double gap = coplanar ? geometry[7] : geometry[5];
   std::vector<double> values(47, 0.0);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "media/planar/solver_state.h"
 
@@ -14,14 +16,114 @@ inline double tab(const double* t, int n, int functions, int l, int j, int k) {
   return t[(l - 1) + n * ((j - 1) + static_cast<long>(functions) * (k - 1))];
 }
 
+// Relative size below which two current vectors count as equal, or a vector
+// as its own mirror image (or its negative).
+const double current_tolerance = 1e-3;
+
+// Largest magnitude of a + sign b over the lines, with b line l's mirror
+// partner in mode j of the currents (row = mode, column = line).
+double mirror_difference(const std::vector<double>& currents, int n, int j, double sign) {
+  double d = 0.0;
+  for (int l = 0; l < n; ++l)
+    d = std::max(d, std::fabs(currents[j + n * l] + sign * currents[j + n * (n - 1 - l)]));
+  return d;
+}
+
+double largest_current(const std::vector<double>& currents, int n, int j) {
+  double big = 0.0;
+  for (int l = 0; l < n; ++l) big = std::max(big, std::fabs(currents[j + n * l]));
+  return big;
+}
+
 }  // namespace
+
+bool spectral_mirror_symmetric(const SpectralState& st) {
+  if (st.symmetry != 1) return false;  // symmetry 2 has unlike walls
+  const double a = 3.14159265358979323846 / st.pia;
+  const double tol = 1e-9 * a;
+  const int n = st.n;
+  for (int l = 0; l < n; ++l) {
+    const int r = n - 1 - l;
+    if (std::fabs(st.widths[l] - st.widths[r]) > tol) return false;
+    if (std::fabs(st.edges[l] - (a - st.edges[r] - st.widths[r])) > tol) return false;
+  }
+  return true;
+}
+
+void spectral_check_mode_currents(const std::vector<double>& currents, std::int32_t n,
+                                  bool mirror_symmetric) {
+  if (mirror_symmetric) {
+    // Lines that mirror one another carry (n+1)/2 even modes and n/2 odd ones.
+    int even = 0, odd = 0;
+    for (int j = 0; j < n; ++j) {
+      const double tol = current_tolerance * largest_current(currents, n, j);
+      if (mirror_difference(currents, n, j, -1.0) <= tol) {
+        ++even;
+      } else if (mirror_difference(currents, n, j, 1.0) <= tol) {
+        ++odd;
+      }
+    }
+    if (even != (n + 1) / 2 || odd != n / 2)
+      throw std::domain_error("Spurious modes found: the modes lack one of each symmetry");
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      double d = 0.0;
+      for (int l = 0; l < n; ++l)
+        d = std::max(d, std::fabs(currents[i + n * l] - currents[j + n * l]));
+      const double big =
+          std::max(largest_current(currents, n, i), largest_current(currents, n, j));
+      if (d <= current_tolerance * big)
+        throw std::domain_error("Spurious modes found: two modes have the same currents");
+    }
+  }
+}
+
+void spectral_mode_impedances(Substrate& medium, const std::vector<double>& currents,
+                              const double* power, std::int32_t n, std::int32_t formulation,
+                              std::vector<double>& z) {
+  SpectralState& st = spectral_state();
+  std::int32_t lds = spectral_small_ld;
+  if (n == 1) {
+    const double i11 = currents[0];
+    if (!(power[0] > 0.0)) throw std::domain_error("Spurious modes found: a mode carries no power");
+    if (formulation == 1 && !(i11 > 0.0))
+      throw std::domain_error("Spurious modes found: the impedance system is singular");
+    z[0] = formulation == 1 ? power[0] / (i11 * i11) : i11 * i11 / power[0];
+    return;
+  }
+  for (int j = 1; j <= n; ++j) {
+    for (int l = 1; l <= n; ++l)
+      for (int r = 1; r <= n; ++r)
+        AT(st.small, r, l, lds) = currents[(j - 1) + n * (l - 1)] * currents[(r - 1) + n * (l - 1)];
+    for (int r = 1; r <= n; ++r) st.rhs[r - 1] = r == j ? power[j - 1] : 0.0;
+    double sign = 1.0;
+    std::int32_t status = 0, order = n;
+    medium.luFactor(st.small, order, lds, st.small_pivots, sign, status);
+    // The substitution would clamp such a pivot and answer with its inverse.
+    for (int i = 1; i <= n; ++i) {
+      const double pivot = std::fabs(AT(st.small, i, i, lds));
+      if (!(pivot > 1e-25 && pivot <= 1e30))
+        throw std::domain_error("Spurious modes found: the impedance system is singular");
+    }
+    medium.luSubstitute(st.small, order, lds, st.small_pivots, st.rhs);
+    for (int l = 1; l <= n; ++l) {
+      if (formulation == 1) {
+        z[(j - 1) + n * (l - 1)] = st.rhs[l - 1];
+      } else {
+        if (!(st.rhs[l - 1] > 0.0))
+          throw std::domain_error("Spurious modes found: a slot impedance is not positive");
+        z[(j - 1) + n * (l - 1)] = 1.0 / st.rhs[l - 1];
+      }
+    }
+  }
+}
 
 void Substrate::solveModes(double* beta, double* rs, double* loss_tangents, ResultTable& result,
                            std::int32_t& mp, std::int32_t& m, std::int32_t& nsum,
                            std::int32_t& n, double* t1, double* t2, double*, std::int32_t*) {
   SpectralState& st = spectral_state();
   std::int32_t ld = spectral_max_order;
-  std::int32_t lds = spectral_small_ld;
   const int nz = st.nz, nx = st.nx, big_nz = n * nz;
   std::int32_t order = st.order;
   std::vector<double>& current = result[1];
@@ -51,40 +153,13 @@ void Substrate::solveModes(double* beta, double* rs, double* loss_tangents, Resu
     double p = 0.0, pc = 0.0, pd = 0.0;
     modePowerLoss(beta[i - 1], rs, loss_tangents, st.jz, st.jx, mp, m, nsum, n, t1, t2, p, pc,
                   pd);
-    if (p == 0.0) return;
+    if (!(p > 0.0)) throw std::domain_error("Spurious modes found: a mode carries no power");
     st.power[i - 1] = p;
     result[4][i - 1] = pc / p;
     result[5][i - 1] = pd / p;
   }
-
-  std::vector<double>& z = result[0];
-  if (n == 1) {
-    const double i11 = current[0];
-    if (st.formulation == 1) {
-      if (i11 > 0.0) z[0] = st.power[0] / (i11 * i11);
-    } else if (st.power[0] > 0.0) {
-      z[0] = i11 * i11 / st.power[0];
-    }
-    return;
-  }
-  for (int j = 1; j <= n; ++j) {
-    for (int l = 1; l <= n; ++l)
-      for (int r = 1; r <= n; ++r)
-        AT(st.small, r, l, lds) = current[(j - 1) + n * (l - 1)] * current[(r - 1) + n * (l - 1)];
-    for (int r = 1; r <= n; ++r) st.rhs[r - 1] = r == j ? st.power[j - 1] : 0.0;
-    double sign = 1.0;
-    std::int32_t status = 0;
-    luFactor(st.small, n, lds, st.small_pivots, sign, status);
-    luSubstitute(st.small, n, lds, st.small_pivots, st.rhs);
-    for (int l = 1; l <= n; ++l) {
-      if (st.formulation == 1) {
-        z[(j - 1) + n * (l - 1)] = st.rhs[l - 1];
-      } else {
-        if (!(st.rhs[l - 1] > 0.0)) return;
-        z[(j - 1) + n * (l - 1)] = 1.0 / st.rhs[l - 1];
-      }
-    }
-  }
+  spectral_check_mode_currents(current, n, spectral_mirror_symmetric(st));
+  spectral_mode_impedances(*this, current, st.power, n, st.formulation, result[0]);
 }
 
 void Substrate::modePowerLoss(double& beta, double* rs, double* loss_tangents, double* jz,
@@ -150,10 +225,8 @@ void Substrate::modePowerLoss(double& beta, double* rs, double* loss_tangents, d
     if (st.formulation == 1) {
       const double de = (1.0 + G[0] * T[1] * e[1] / e[0]) * rt + (1.0 + G[3] * T[2] * e[2] / e[3]) * rb;
       const double dh = (1.0 + G[1] * T[0]) * stt + (1.0 + G[2] * T[3]) * sb;
-      if (de == 0.0 || dh == 0.0) {
-        p = pc = pd = 0.0;  // no field solution for this term: treated as no power
-        return;
-      }
+      if (de == 0.0 || dh == 0.0)
+        throw std::domain_error("Spurious modes found: a mode's field has a zero denominator");
       ae0 = -(j_e / de) * rt;
       ae1 = (j_e / de) * rb;
       ah0 = -(j_h * wmu / dh) * stt;

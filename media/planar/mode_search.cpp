@@ -8,6 +8,15 @@ namespace {
 const double pi = 3.14159265358979323846;
 }
 
+double spectral_working_frequency(const SpectralRequest& rq) {
+  double f = rq.frequency;
+  if (f >= 0.0 && f <= 1e8) f = 1e8;
+  if (!(f > 0.0 && rq.flag == 0)) return rq.medium_frequency;
+  // A thick stripline is solved at the medium frequency only.
+  const bool thick = (rq.kind == 2 || rq.kind == -2) && rq.heights[0] + rq.heights[1] > 0.002;
+  return thick ? rq.medium_frequency : f;
+}
+
 void Substrate::spectralSolve(SpectralRequest& rq) {
   SpectralState& st = spectral_state();
   ResultTable& reference = *rq.reference;
@@ -48,16 +57,13 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
   for (int pass = 0; pass < 2; ++pass) {
     double working = rq.medium_frequency;
     if (pass == 0 && rq.frequency > 0.0 && rq.flag == 0) {
-      std::int32_t layers = 0;
-      for (int i = 0; i < 3; ++i)
-        if (rq.layer_thickness[i] > 0.0) ++layers;
+      // The layers as the medium gathered them: a lone layer of the default
+      // thickness is in use although its thickness reads 0.
       double rs = 0.0, depth = 0.0;
-      layered_surface_resistance(layers, rq.frequency, rs, depth);
+      layered_surface_resistance(rq.layer_count, rq.frequency, rs, depth);
       rq.surface_resistance[0] = rs;
       rq.surface_resistance[1] = rs;
-      // A thick stripline is solved at the medium frequency only.
-      const bool thick = (rq.kind == 2 || rq.kind == -2) && rq.heights[0] + rq.heights[1] > 0.002;
-      working = thick ? rq.medium_frequency : rq.frequency;
+      working = spectral_working_frequency(rq);
     }
     st.frequency = working;
     const double f_raw = working * 1e-9;
@@ -84,8 +90,9 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
       if (solve) {
         double& U = st.upper;
         double& L = st.lower;
-        double kd = std::trunc(std::sqrt(emax) * st.k0 * rq.box_width);
-        std::int32_t kk = static_cast<std::int32_t>(std::min(std::max(kd, 40.0), 500.0));
+        // Clamped before the conversion; a NaN takes the lower end.
+        const double kd = std::trunc(std::sqrt(emax) * st.k0 * rq.box_width);
+        std::int32_t kk = kd >= 40.0 ? static_cast<std::int32_t>(std::min(kd, 500.0)) : 40;
         // The exact sums may run past nsum; the tables hold that many terms.
         kk = std::min(kk, table_terms);
         st.exact_terms = kk;
@@ -146,14 +153,42 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
           throw std::domain_error("Root not found due to machine numerical limitation");
         }
 
+        // The modal solution may still refuse the modes: it writes into a
+        // copy, so that a refusal leaves the caller's tables as they were.
+        ResultTable modal = result;
         double beta[spectral_max_lines];
         for (int i = 0; i < n; ++i) {
-          result[2][i] = x[i];
+          modal[2][i] = x[i];
           beta[i] = st.k0 * std::sqrt(x[i]);
         }
-        solveModes(beta, rq.surface_resistance, rq.loss_tangents, result, mp, m, nsum, n, t1, t2,
+        solveModes(beta, rq.surface_resistance, rq.loss_tangents, modal, mp, m, nsum, n, t1, t2,
                    rq.scratch.data(), rq.iscratch.data());
-        for (int i = 0; i < n; ++i) result[3][i] = result[4][i] + result[5][i];
+        for (int i = 0; i < n; ++i) modal[3][i] = modal[4][i] + modal[5][i];
+        // An odd number of roots between the highest one found and U: the
+        // search has settled on modes of the box below a mode of the lines.
+        double top = x[0];
+        for (int i = 1; i < n; ++i) top = std::max(top, x[i]);
+        if (top < U) {
+          double above =
+              top + std::min(std::max(10.0 * rq.relerror, 1e-6) * top, 0.5 * (U - top));
+          const double at_above = modeDeterminant(above, mp, m, nsum, n, t1, t2);
+          const double at_upper = modeDeterminant(U, mp, m, nsum, n, t1, t2);
+          if ((at_above < 0.0) != (at_upper < 0.0))
+            throw std::domain_error(
+                "Spurious modes found: a mode above the modes found was missed");
+        }
+
+        // Finite but extreme values (a loss tangent of 1e300) can overflow.
+        for (int v = 0; v < 6; ++v) {
+          const int count = v < 2 ? n * n : n;
+          for (int i = 0; i < count; ++i)
+            if (!std::isfinite(modal[v][i]))
+              throw std::domain_error("Encountered a result that is not finite");
+        }
+        for (int v = 0; v < 6; ++v) {
+          const int count = v < 2 ? n * n : n;
+          for (int i = 0; i < count; ++i) result[v][i] = modal[v][i];
+        }
         if (rq.flag != 0) return;
         for (int v = 0; v < 6; ++v) {
           const int count = v < 2 ? n * n : n;
@@ -343,10 +378,13 @@ void Substrate::findModes(double& upper, double& lower, double* low_ends, double
       if (n == 1) return;
     }
     bool all = false;
-    for (;;) {
+    // NaN bounds or values end the scan as the lower end would: no sign
+    // test may take them for a sign change.
+    while (!std::isnan(prev)) {
       x += d;
-      if (x <= l) break;
+      if (!(x > l)) break;
       const double f = modeDeterminant(x, mp, m, nsum, nn, t1, t2);
+      if (std::isnan(f)) break;
       if (f == 0.0) {
         ++found;
         low_ends[found - 1] = 0.99999 * x;

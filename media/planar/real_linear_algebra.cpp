@@ -1,8 +1,10 @@
 #include <cmath>
 #include <complex>
+#include <stdexcept>
 #include <utility>
 
 #include "media/planar/solver_state.h"
+#include "media/value_checks.h"
 
 // 1-based, column-major access with leading dimension ld.
 #define AT(a, i, j, ld) (a)[((i)-1) + static_cast<long>((j)-1) * (ld)]
@@ -213,4 +215,32 @@ void Substrate::lineAdmittance(std::int32_t& kind, std::int32_t& ldy, std::int32
     }
   }
   coupledLineAdmittance(ldy, n, v, w, attenuation, eps_eff, length, y);
+}
+
+void Substrate::nPortMatrix(std::int32_t& n, std::int32_t& ports, double& frequency,
+                            std::int32_t& ldy, double* v, double* w, double* attenuation,
+                            double* eps_eff, double& length, std::complex<double>* y) {
+  if (n < 1 || n > spectral_max_lines)
+    throw std::domain_error("Encountered number of lines out of range [1,20]");
+  if (ports != 2 * n)
+    throw std::domain_error("Encountered port count other than twice the number of lines");
+  if (ldy < ports) throw std::domain_error("Encountered leading dimension below the port count");
+  media_checks::require_finite(frequency, "Frequency");
+  if (frequency < 100.0)
+    throw std::domain_error(
+        "Encountered frequency below 100 Hz, whose resistive form is not provided");
+  media_checks::require_finite(length, "Line length");
+  const std::int32_t ld = spectral_small_ld;
+  for (int l = 1; l <= n; ++l) {
+    media_checks::require_finite(attenuation[l - 1], "Attenuation");
+    media_checks::require_non_negative(eps_eff[l - 1], "Effective permittivity");
+    for (int j = 1; j <= n; ++j) {
+      media_checks::require_finite(AT(v, l, j, ld), "Line impedance");
+      media_checks::require_finite(AT(w, l, j, ld), "Mode current");
+    }
+  }
+  spectral_state().last_medium_frequency = frequency;
+  coupledLineAdmittance(ldy, n, v, w, attenuation, eps_eff, length, y);
+  for (int c = 1; c <= ports; ++c)
+    for (int r = c + 1; r <= ports; ++r) std::swap(AT(y, r, c, ldy), AT(y, c, r, ldy));
 }

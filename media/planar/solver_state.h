@@ -41,6 +41,7 @@ struct SpectralRequest {
   std::int32_t kind = 0;
   double frequency = 0.0;
   double layer_thickness[3] = {};
+  std::int32_t layer_count = 0;  // conductor layers the medium gathered
   std::vector<double> scratch;         // 4 x N reals
   std::vector<std::int32_t> iscratch;  // N int32
 };
@@ -124,5 +125,20 @@ struct SpectralState {
 };
 
 SpectralState& spectral_state();
+
+// Checks of the modes a search found, each refusing a spurious set with a
+// std::domain_error. Currents are N by N, row = mode, column = line. Mirror
+// symmetry: the lines and walls are their own mirror image (symmetry 1).
+bool spectral_mirror_symmetric(const SpectralState& state);
+void spectral_check_mode_currents(const std::vector<double>& currents, std::int32_t n,
+                                  bool mirror_symmetric);
+// Vector 0 from the currents and the modes' powers.
+void spectral_mode_impedances(Substrate& medium, const std::vector<double>& currents,
+                              const double* power, std::int32_t n, std::int32_t formulation,
+                              std::vector<double>& z);
+
+// The frequency (Hz) at which a full solve of the request works; the entries
+// size their default box for it.
+double spectral_working_frequency(const SpectralRequest& request);
 
 #endif
