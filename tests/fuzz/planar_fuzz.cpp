@@ -1,0 +1,545 @@
+// Drives the planar media as a careless caller would: one medium of any type
+// built from decoded values, then a few calls of its evaluation, synthesis,
+// taper, solver and admittance entries with decoded arguments, realistic
+// lines mixed with NaN, infinities, denormals, huge and negative values,
+// counts in and out of range and short vectors. A refusal is a
+// std::domain_error; anything else that escapes, a sanitizer report, or a
+// figure that is not finite left in a table or an output is a finding.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <climits>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "media/planar/planar_media.h"
+#include "media/planar/solver_state.h"
+
+namespace {
+
+bool tracing() {
+  static const bool on = std::getenv("WAVEPATH_FUZZ_TRACE") != nullptr;
+  return on;
+}
+
+void trace(const std::string& text) {
+  if (tracing()) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::string real(double v) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", v);
+  return buffer;
+}
+
+std::string reals(const std::vector<double>& values) {
+  std::string text = "{";
+  for (std::size_t i = 0; i < values.size(); ++i) text += (i ? ", " : "") + real(values[i]);
+  return text + "}";
+}
+
+[[noreturn]] void finding(const std::string& what) {
+  std::fprintf(stderr, "planar fuzz finding: %s\n", what.c_str());
+  std::abort();
+}
+
+// One realistic line of each medium: its specific values, its conductor and
+// the line's two dimensions (strip width and slot or gap width).
+struct line_profile {
+  const char* name;
+  std::int32_t type;
+  double specific[8];
+  double common[10];
+  double width;
+  double second;
+};
+
+const double copper = 1.72e-8;
+const double gold = 2.44e-8;
+
+const line_profile profiles[] = {
+    {"50 ohm microstrip on alumina", 1, {0.635e-3, 9.8, 1e-4, 0, 0, 0, 0, 0},
+     {copper, 5e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 0.6e-3, 0.3e-3},
+    {"50 ohm microstrip on FR-4", 1, {1.6e-3, 4.4, 0.02, 0, 0, 0, 0, 0},
+     {copper, 35e-6, 0, 0, 0, 0, 1e-6, 0, 0, 0}, 3.0e-3, 1.5e-3},
+    {"50 ohm stripline", 2, {2e-3, 2.2, 9e-4, 0, 0, 0, 0, 0},
+     {copper, 17e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 1.6e-3, 0.8e-3},
+    {"offset stripline", 3, {1.6e-3, 4.4, 0.02, 0.4e-3, 0, 0, 0, 0},
+     {copper, 17e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 0.5e-3, 0.25e-3},
+    {"suspended coupled pair", 4, {0.254e-3, 2.2, 9e-4, 1e-3, 0, 0, 0, 1e-3},
+     {copper, 17e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 1e-3, 0.5e-3},
+    {"slot line on alumina", 5, {0.635e-3, 9.8, 1e-4, 0, 0, 0, 0, 0},
+     {copper, 5e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 0.2e-3, 0.2e-3},
+    {"50 ohm coplanar line on alumina", 6, {0.635e-3, 9.8, 1e-4, 0, 0, 0, 0, 0},
+     {gold, 3e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 0.3e-3, 0.13e-3},
+    {"conductor-backed coplanar line", 7, {0.508e-3, 3.55, 0.0027, 0, 0, 0, 0, 0},
+     {copper, 17e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 1e-3, 0.2e-3},
+    {"coupled microstrip pair on alumina", 1, {0.635e-3, 9.8, 1e-4, 0, 0, 0, 0, 0},
+     {copper, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0.6e-3, 0.6e-3},
+    {"air-filled waveguide", 8, {1, 1, 0, 0, 0, 0, 0, 0},
+     {copper, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0.02286, 0.01016},
+};
+
+std::unique_ptr<Substrate> make_medium(std::int32_t type, const std::vector<double>& specific,
+                                       const std::vector<double>& common) {
+  switch (type) {
+    case 1: return std::make_unique<MSSubstrate>(specific, common);
+    case 2: return std::make_unique<SLSubstrate>(specific, common);
+    case 3: return std::make_unique<OSLSubstrate>(specific, common);
+    case 4: return std::make_unique<SSSubstrate>(specific, common);
+    case 5: return std::make_unique<SLOTSubstrate>(specific, common);
+    case 6: return std::make_unique<CPWSubstrate>(specific, common);
+    case 7: return std::make_unique<GCPWSubstrate>(specific, common);
+    default: return std::make_unique<RWGSubstrate>(specific, common);
+  }
+}
+
+bool finite_table(const ResultTable& table) {
+  for (const auto& v : table)
+    for (double x : v)
+      if (!std::isfinite(x)) return false;
+  return true;
+}
+
+class planar_driver {
+ public:
+  planar_driver(const std::uint8_t* data, std::size_t size) : m_in(data, size) {}
+
+  void run() {
+    build_medium();
+    m_reference = make_tables(true);
+    m_result = make_tables(true);
+    for (int step = 0; step < 6 && m_in.remaining_bytes() > 0; ++step) one_call();
+  }
+
+ private:
+  // A value a caller might pass anywhere.
+  double hostile() {
+    switch (m_in.ConsumeIntegralInRange<int>(0, 15)) {
+      case 0: return std::numeric_limits<double>::quiet_NaN();
+      case 1: return std::numeric_limits<double>::infinity();
+      case 2: return -std::numeric_limits<double>::infinity();
+      case 3: return std::numeric_limits<double>::max();
+      case 4: return -std::numeric_limits<double>::max();
+      case 5: return std::numeric_limits<double>::denorm_min();
+      case 6: return -std::numeric_limits<double>::denorm_min();
+      case 7: return 0.0;
+      case 8: return -0.0;
+      case 9: return -1.0;
+      case 10: return 1e300;
+      case 11: return -1e-3;
+      case 12: return 1e-300;
+      case 13: return 1.0;
+      default: return m_in.ConsumeFloatingPoint<double>();
+    }
+  }
+
+  // Mostly the given realistic value, sometimes a scaled one, sometimes a
+  // hostile one.
+  double around(double realistic) {
+    const int choice = m_in.ConsumeIntegralInRange<int>(0, 15);
+    if (choice < 10) return realistic;
+    if (choice < 13) {
+      const double scales[] = {0.1, 0.5, 2.0, 10.0, 100.0, 1e-3, 1e3, 0.0};
+      return realistic * m_in.PickValueInArray(scales);
+    }
+    return hostile();
+  }
+
+  double frequency() {
+    const double picks[] = {1e9, 10e9, 2.4e9, 40e9, 1e6, 100.0, 0.0, 77e9};
+    return m_in.ConsumeBool() ? m_in.PickValueInArray(picks) : around(5e9);
+  }
+
+  std::int32_t count(std::int32_t typical) {
+    switch (m_in.ConsumeIntegralInRange<int>(0, 11)) {
+      case 0: return 0;
+      case 1: return -1;
+      case 2: return INT_MIN;
+      case 3: return INT_MAX;
+      case 4: return 20;
+      case 5: return 21;
+      case 6: return 13;
+      case 7: return m_in.ConsumeIntegral<std::int32_t>();
+      case 8: return m_in.ConsumeIntegralInRange<std::int32_t>(-3, 25);
+      default: return typical;
+    }
+  }
+
+  void build_medium() {
+    const line_profile& p = profiles[m_in.ConsumeIntegralInRange<std::size_t>(
+        0, sizeof profiles / sizeof profiles[0] - 1)];
+    m_profile = &p;
+    std::vector<double> specific(p.specific, p.specific + 8);
+    std::vector<double> common(p.common, p.common + 10);
+    for (double& v : specific) v = around(v);
+    for (double& v : common) v = around(v);
+    // Another medium type on the same values now and then.
+    std::int32_t type = p.type;
+    if (m_in.ConsumeIntegralInRange<int>(0, 7) == 0) type = m_in.ConsumeIntegralInRange<int>(1, 8);
+    trace("medium " + std::to_string(type) + " (" + p.name + ") specific " + reals(specific) +
+          " common " + reals(common));
+    m_medium = make_medium(type, specific, common);
+  }
+
+  // Seven vectors that hold what the closed forms write (element 0 of
+  // vectors 0 to 5, vector 6 up to element 6), sized for the solver's lines
+  // or shorter; a bare table is for the solver entries alone.
+  ResultTable make_tables(bool closed_form_ready) {
+    if (!closed_form_ready && m_in.ConsumeIntegralInRange<int>(0, 15) == 0) {
+      ResultTable bare(m_in.ConsumeIntegralInRange<std::size_t>(0, 6));
+      for (auto& v : bare) v.assign(m_in.ConsumeIntegralInRange<std::size_t>(0, 8), 0.0);
+      return bare;
+    }
+    ResultTable t(7);
+    const bool full = m_in.ConsumeIntegralInRange<int>(0, 3) != 0;
+    for (int v = 0; v < 6; ++v)
+      t[v].assign(full ? 400 : m_in.ConsumeIntegralInRange<std::size_t>(1, 40), 0.0);
+    t[6].assign(8, 0.0);
+    return t;
+  }
+
+  // Tables for a call: the persistent pair, or for a solver entry now and
+  // then a pair of its own shape.
+  bool own_tables(ResultTable& reference, ResultTable& result) {
+    if (m_in.ConsumeIntegralInRange<int>(0, 3) != 0) return false;
+    reference = make_tables(false);
+    result = make_tables(false);
+    return true;
+  }
+
+  std::vector<double> line_inputs(bool coupled) {
+    if (coupled) return coupled_parameters();
+    std::vector<double> inputs = {around(m_profile->width), around(m_profile->second),
+                                  m_in.ConsumeBool() ? 1.0 : around(0.0)};
+    if (m_in.ConsumeIntegralInRange<int>(0, 7) == 0)
+      inputs.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 4), 0.0);
+    return inputs;
+  }
+
+  // The coupled entry's parameter vector: N lines of the profile's width
+  // and gap, walls, basis count, terms, tolerances, frequency, symmetry.
+  std::vector<double> coupled_parameters() {
+    std::vector<double> p(49, 0.0);
+    const double lines_picks[] = {1, 2, 3, 2, 1, 12, 13, 20, 21, 0, -1, 2.5};
+    const double n = m_in.ConsumeBool() ? m_in.PickValueInArray(lines_picks) : around(2.0);
+    p[0] = n;
+    const int given = std::isfinite(n) && n > 0 ? static_cast<int>(std::min(n, 20.0)) : 0;
+    const double width = around(m_profile->width);
+    const double gap = around(m_profile->second);
+    for (int i = 1; i <= given; ++i) {
+      p[2 * i - 1] = m_in.ConsumeIntegralInRange<int>(0, 7) == 0 ? hostile() : width;
+      if (i < given) p[2 * i] = m_in.ConsumeIntegralInRange<int>(0, 7) == 0 ? hostile() : gap;
+    }
+    p[40] = m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width);
+    p[41] = m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width);
+    const double nbasiss[] = {1, 3, 5, 7, 0, 2};
+    p[42] = m_in.ConsumeBool() ? m_in.PickValueInArray(nbasiss) : around(3.0);
+    const double nsum[] = {100, 300, 700, 1000, 2000, 2500, 99};
+    p[43] = m_in.ConsumeBool() ? m_in.PickValueInArray(nsum) : around(300.0);
+    const double relerror[] = {1e-7, 1e-8, 1e-12, 1e-14, 1e-4, 5e-15};
+    p[44] = m_in.ConsumeBool() ? m_in.PickValueInArray(relerror) : around(1e-8);
+    p[45] = m_in.ConsumeBool() ? 0.01 : around(0.01);
+    p[46] = frequency();
+    p[48] = m_in.ConsumeBool() ? static_cast<double>(m_in.ConsumeBool()) : around(0.0);
+    if (m_in.ConsumeIntegralInRange<int>(0, 7) == 0)
+      p.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 48));
+    return p;
+  }
+
+  std::int32_t solver_kind() {
+    if (m_in.ConsumeBool()) return m_medium->type();
+    const std::int32_t kinds[] = {1, 2, 4, 5, 6, 7, -1, -2, -4, 3, 8, 0};
+    return m_in.ConsumeBool() ? m_in.PickValueInArray(kinds) : m_in.ConsumeIntegral<std::int32_t>();
+  }
+
+  void check_tables(const std::string& call, const ResultTable& reference,
+                    const ResultTable& result) {
+    if (!finite_table(reference)) finding("a figure that is not finite in the reference table after " + call);
+    if (!finite_table(result)) finding("a figure that is not finite in the result table after " + call);
+  }
+
+  // Runs one call; a std::domain_error is the library's refusal.
+  template <class F>
+  bool refused(const std::string& call, F&& f) {
+    trace(call);
+    try {
+      f();
+    } catch (const std::domain_error& e) {
+      trace(std::string("  refused: ") + e.what());
+      return true;
+    }
+    return false;
+  }
+
+  void one_call() {
+    Substrate& s = *m_medium;
+    switch (m_in.ConsumeIntegralInRange<int>(0, 13)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3: return entry();
+      case 4: return synthesis();
+      case 5: return taper();
+      case 6: {
+        ResultTable reference, result;
+        const bool own = own_tables(reference, result);
+        ResultTable& ref = own ? reference : m_reference;
+        ResultTable& res = own ? result : m_result;
+        std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
+        const std::vector<double> params = coupled_parameters();
+        refused("solveCoupledLines kind " + std::to_string(kind) + " flag " + std::to_string(flag) +
+                    " params " + reals(params),
+                [&] { s.solveCoupledLines(kind, flag, params, ref, res); });
+        return check_tables("solveCoupledLines", ref, res);
+      }
+      case 7: {
+        ResultTable reference, result;
+        const bool own = own_tables(reference, result);
+        ResultTable& ref = own ? reference : m_reference;
+        ResultTable& res = own ? result : m_result;
+        if (ref.size() >= 7 && ref[6].size() >= 2 && m_in.ConsumeBool()) {
+          ref[6][0] = m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width);
+          ref[6][1] = m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width);
+        }
+        std::int32_t flag = m_in.ConsumeIntegralInRange<int>(-1, 2), kind = solver_kind();
+        double width = around(m_profile->width);
+        std::int32_t code = m_in.ConsumeBool() ? 1 : count(10);
+        refused("solveSingleLine flag " + std::to_string(flag) + " kind " + std::to_string(kind) +
+                    " width " + real(width) + " code " + std::to_string(code),
+                [&] { s.solveSingleLine(flag, kind, width, ref, res, code); });
+        return check_tables("solveSingleLine", ref, res);
+      }
+      case 8: {
+        ResultTable reference, result;
+        const bool own = own_tables(reference, result);
+        ResultTable& ref = own ? reference : m_reference;
+        ResultTable& res = own ? result : m_result;
+        std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
+        std::int32_t n = count(m_in.ConsumeIntegralInRange<int>(1, 3));
+        std::vector<double> geometry = {0.0,
+                                        0.0,
+                                        frequency(),
+                                        0.0,
+                                        around(m_profile->width),
+                                        around(m_profile->second),
+                                        around(m_profile->width),
+                                        around(m_profile->second),
+                                        m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width)};
+        if (m_in.ConsumeIntegralInRange<int>(0, 5) == 0)
+          geometry.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 8));
+        refused("coupledLineParameters kind " + std::to_string(kind) + " flag " +
+                    std::to_string(flag) + " n " + std::to_string(n) + " geometry " +
+                    reals(geometry),
+                [&] { s.coupledLineParameters(kind, flag, n, geometry, ref, res); });
+        return check_tables("coupledLineParameters", ref, res);
+      }
+      case 9: {
+        if (m_in.ConsumeBool()) {
+          trace("prepare_conductor");
+          s.prepare_conductor();
+        } else {
+          const double f = frequency();
+          trace("update_conductor_loss " + real(f));
+          s.update_conductor_loss(f);
+        }
+        return;
+      }
+      default: return admittance();
+    }
+  }
+
+  // One of the four evaluation entries, job 0 (a line) or 2 (coupled slots)
+  // or another.
+  void entry() {
+    Substrate& s = *m_medium;
+    const int which = m_in.ConsumeIntegralInRange<int>(0, 3);
+    const double f = frequency();
+    const std::int32_t jobs[] = {0, 0, 0, 2, 2, 1, -1};
+    const std::int32_t job =
+        m_in.ConsumeIntegralInRange<int>(0, 7) == 0 ? m_in.ConsumeIntegral<std::int32_t>()
+                                                    : m_in.PickValueInArray(jobs);
+    const std::int32_t spare = m_in.ConsumeIntegral<std::int32_t>();
+    const std::uint32_t codes[] = {1, 4, 0, 10, 11, 2};
+    const std::uint32_t request[3] = {0, 0,
+                                      m_in.ConsumeBool() ? m_in.PickValueInArray(codes)
+                                                         : m_in.ConsumeIntegral<std::uint32_t>()};
+    const std::vector<double> inputs = line_inputs(job == 2);
+    const char* const names[] = {"evaluateAtFrequency", "evaluateAtFrequencyRestoring",
+                                 "prepareAndEvaluateStatic", "evaluateStatic"};
+    const std::string call = std::string(names[which]) + " f " + real(f) + " job " +
+                             std::to_string(job) + " request " + std::to_string(request[2]) +
+                             " inputs " + reals(inputs);
+    ResultTable& ref = m_reference;
+    ResultTable& res = m_result;
+    refused(call, [&] {
+      switch (which) {
+        case 0: s.evaluateAtFrequency(f, job, spare, request, inputs, ref, res); break;
+        case 1: s.evaluateAtFrequencyRestoring(f, job, spare, request, inputs, ref, res); break;
+        case 2: s.prepareAndEvaluateStatic(job, spare, request, inputs, ref, res); break;
+        default: s.evaluateStatic(job, spare, request, inputs, ref, res); break;
+      }
+    });
+    check_tables(names[which], ref, res);
+  }
+
+  // The medium's own values as the synthesis and taper arguments, each
+  // perhaps replaced.
+  struct line_values {
+    double h, hu, t, er, tand, ms, m, tanm, rs;
+  };
+  line_values values() {
+    Substrate& s = *m_medium;
+    line_values v;
+    v.h = around(s.h() > 0 ? s.h() : m_profile->specific[0]);
+    v.hu = around(s.hu());
+    v.t = around(m_profile->common[1]);
+    v.er = around(s.er());
+    v.tand = around(s.tand());
+    v.ms = around(s.saturation_magnetization());
+    v.m = around(s.magnetization());
+    v.tanm = around(s.magnetic_loss_tangent());
+    v.rs = around(0.02);
+    return v;
+  }
+
+  void synthesis() {
+    Substrate& s = *m_medium;
+    const double f = frequency();
+    const line_values v = values();
+    const double z0_picks[] = {50.0, 25.0, 100.0, 150.0, 10.0};
+    double z0 = m_in.ConsumeBool() ? m_in.PickValueInArray(z0_picks) : around(50.0);
+    double w = 0.0, e_s = 0.0, e_f = 0.0, mu_eff = 0.0, alpha = 0.0;
+    const std::string args = " f " + real(f) + " h " + real(v.h) + " hu " + real(v.hu) + " t " +
+                             real(v.t) + " er " + real(v.er) + " tand " + real(v.tand) + " ms " +
+                             real(v.ms) + " m " + real(v.m) + " tanm " + real(v.tanm) + " rs " +
+                             real(v.rs) + " z0 " + real(z0);
+    if (m_in.ConsumeBool()) {
+      if (refused("microstrip_synthesis" + args, [&] {
+            s.microstrip_synthesis(f, w, v.h, v.hu, v.t, v.er, v.tand, v.ms, v.m, v.tanm, v.rs,
+                                   e_s, e_f, z0, mu_eff, alpha);
+          }))
+        return;
+      for (double x : {w, e_s, e_f, mu_eff, alpha})
+        if (!std::isfinite(x)) finding("microstrip_synthesis answered a figure that is not finite");
+    } else {
+      if (refused("stripline_synthesis" + args, [&] {
+            s.stripline_synthesis(f, w, v.h, v.t, v.er, v.tand, v.rs, z0, alpha);
+          }))
+        return;
+      for (double x : {w, z0, alpha})
+        if (!std::isfinite(x)) finding("stripline_synthesis answered a figure that is not finite");
+    }
+  }
+
+  void taper() {
+    Substrate& s = *m_medium;
+    const double f = frequency();
+    const std::int32_t kinds[] = {1, 2, 3, 4, 0, 5};
+    const std::int32_t kind = m_in.ConsumeIntegralInRange<int>(0, 7) == 0
+                                  ? m_in.ConsumeIntegral<std::int32_t>()
+                                  : m_in.PickValueInArray(kinds);
+    const std::int32_t n = count(m_in.ConsumeIntegralInRange<int>(1, 10));
+    std::int32_t i = m_in.ConsumeBool() ? count(1) : m_in.ConsumeIntegralInRange<int>(1, 10);
+    const line_values v = values();
+    const double w_start = around(m_profile->width), w_end = around(2 * m_profile->width);
+    const double z_start = around(40.0), z_end = around(60.0);
+    double width = around(m_profile->width), z0 = 0.0;
+    std::complex<double> gamma;
+    const std::string call = "taper_section f " + real(f) + " kind " + std::to_string(kind) +
+                             " n " + std::to_string(n) + " i " + std::to_string(i) + " w " +
+                             real(w_start) + ".." + real(w_end) + " z " + real(z_start) + ".." +
+                             real(z_end) + " h " + real(v.h) + " hu " + real(v.hu) + " t " +
+                             real(v.t) + " er " + real(v.er) + " tand " + real(v.tand) + " rs " +
+                             real(v.rs) + " width " + real(width);
+    if (refused(call, [&] {
+          s.taper_section(f, kind, n, i, w_start, w_end, v.h, v.hu, v.t, v.er, v.tand, v.ms, v.m,
+                          v.tanm, v.rs, z_start, z_end, width, z0, gamma);
+        }))
+      return;
+    if (!std::isfinite(width) || !std::isfinite(z0) || !std::isfinite(gamma.real()) ||
+        !std::isfinite(gamma.imag()))
+      finding("taper_section answered a figure that is not finite");
+  }
+
+  // The admittance of N coupled lines from modal figures: the two routines
+  // the solver's results feed, and the n-port entry.
+  void admittance() {
+    Substrate& s = *m_medium;
+    const int which = m_in.ConsumeIntegralInRange<int>(0, 2);
+    std::int32_t n = which == 2 ? count(m_in.ConsumeIntegralInRange<int>(1, 3))
+                                : m_in.ConsumeIntegralInRange<int>(-1, 24);
+    const std::int32_t used = std::max(n, 1);
+    // V and W with leading dimension 20 and room for every index N reaches.
+    std::vector<double> v(64 * 64), w(64 * 64), attenuation(64), eps_eff(64);
+    for (int c = 0; c < std::min(used, 24); ++c) {
+      for (int r = 0; r < std::min(used, 24); ++r) {
+        v[r + 20 * c] = r == c ? around(50.0) : around(10.0);
+        w[r + 20 * c] = r == c ? around(1.0) : around(0.3);
+      }
+      attenuation[c] = around(0.1);
+      eps_eff[c] = around(6.5);
+    }
+    double length = around(0.01);
+    std::int32_t ports = 2 * std::min(used, 24);
+    std::int32_t ldy = ports + (m_in.ConsumeBool() ? 0 : m_in.ConsumeIntegralInRange<int>(0, 3));
+    if (which == 2 && m_in.ConsumeIntegralInRange<int>(0, 3) == 0) {
+      ports = m_in.ConsumeIntegralInRange<int>(-2, 50);
+      ldy = m_in.ConsumeIntegralInRange<int>(-2, 50);
+    }
+    const std::size_t rows = static_cast<std::size_t>(std::max({ldy, ports, 2 * std::min(used, 24)}));
+    std::vector<std::complex<double>> y(rows * rows + rows);
+    const std::string args = " n " + std::to_string(n) + " ldy " + std::to_string(ldy) +
+                             " length " + real(length) + " attenuation " + real(attenuation[0]) +
+                             " eps_eff " + real(eps_eff[0]) + " v11 " + real(v[0]) + " w11 " +
+                             real(w[0]);
+    if (which == 0) {
+      refused("coupledLineAdmittance" + args, [&] {
+        s.coupledLineAdmittance(ldy, n, v.data(), w.data(), attenuation.data(), eps_eff.data(),
+                                length, y.data());
+      });
+    } else if (which == 1) {
+      const std::int32_t kinds[] = {1, 4, 2, 5, 0};
+      std::int32_t kind = m_in.PickValueInArray(kinds), status = 0;
+      double f = frequency();
+      refused("lineAdmittance kind " + std::to_string(kind) + " f " + real(f) + args, [&] {
+        s.lineAdmittance(kind, ldy, n, v.data(), w.data(), attenuation.data(), f,
+                         eps_eff.data(), length, status, y.data());
+      });
+    } else {
+      double f = frequency();
+      if (refused("nPortMatrix ports " + std::to_string(ports) + " f " + real(f) + args, [&] {
+            s.nPortMatrix(n, ports, f, ldy, v.data(), w.data(), attenuation.data(),
+                          eps_eff.data(), length, y.data());
+          }))
+        return;
+      for (const auto& x : y)
+        if (!std::isfinite(x.real()) || !std::isfinite(x.imag()))
+          finding("nPortMatrix answered an admittance that is not finite");
+    }
+  }
+
+  FuzzedDataProvider m_in;
+  const line_profile* m_profile = nullptr;
+  std::unique_ptr<Substrate> m_medium;
+  ResultTable m_reference;
+  ResultTable m_result;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The solver's process-wide record starts afresh, so that an input runs
+  // the same way whatever ran before it.
+  std::memset(&spectral_state(), 0, sizeof(SpectralState));
+  planar_driver(data, size).run();
+  return 0;
+}
