@@ -200,3 +200,33 @@ TEST(SpectralLinearAlgebra, NPortMatrixIsTheTransposedAdmittanceAtItsFrequency) 
   EXPECT_EQ(refusal(2, 3, f), "Encountered port count other than twice the number of lines");
   EXPECT_EQ(refusal(0, 0, f), "Encountered number of lines out of range [1,20]");
 }
+
+TEST(SpectralLinearAlgebra, AdmittanceRoutinesRefuseLineCountsOutsideTheirStorage) {
+  // The routines hold one mode per line in arrays of 20; V and W are given
+  // with room for every index the counts reach, so only the routines' own
+  // storage is at stake.
+  RWGSubstrate s = medium();
+  spectral_state().last_medium_frequency = 1e9;
+  std::vector<double> v(64 * 64, 0.0), w(64 * 64, 0.0), att(64, 0.1), e(64, 6.5);
+  for (int l = 0; l < 24; ++l) {
+    v[l + 20 * l] = 50.0;
+    w[l + 20 * l] = 1.0;
+  }
+  for (std::int32_t lines : {21, 24, 0, -1}) {
+    std::int32_t n = lines, ldy = 48, kind = 1, status = -1;
+    double length = 0.01, fv = 1e9;
+    std::vector<std::complex<double>> y(48 * 48, 42.0);
+    EXPECT_EQ(wavepath_test::planar::error_of(
+                  [&] { s.coupledLineAdmittance(ldy, n, v.data(), w.data(), att.data(), e.data(),
+                                                length, y.data()); }),
+              "Encountered number of lines out of range [1,20]")
+        << lines;
+    EXPECT_EQ(wavepath_test::planar::error_of([&] {
+                s.lineAdmittance(kind, ldy, n, v.data(), w.data(), att.data(), fv, e.data(),
+                                 length, status, y.data());
+              }),
+              "Encountered number of lines out of range [1,20]")
+        << lines;
+    for (const auto& x : y) ASSERT_EQ(x, std::complex<double>(42.0)) << "a refusal writes nothing";
+  }
+}

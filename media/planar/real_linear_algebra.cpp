@@ -14,6 +14,11 @@ SpectralState& spectral_state() {
   return state;
 }
 
+void spectral_check_line_count(std::int32_t n) {
+  if (n < 1 || n > spectral_max_lines)
+    throw std::domain_error("Encountered number of lines out of range [1,20]");
+}
+
 void Substrate::luFactor(double* a, std::int32_t& n, std::int32_t& ld, std::int32_t* pivots,
                          double& sign, std::int32_t& status) {
   double scale[spectral_max_order];
@@ -155,6 +160,8 @@ void Substrate::invertMatrix(double* a, double* ainv, std::int32_t& n, std::int3
 void Substrate::coupledLineAdmittance(std::int32_t& ldy, std::int32_t& n, double* v, double* w,
                                       double* attenuation, double* eps_eff, double& length,
                                       std::complex<double>* y) {
+  // One mode per line in the arrays below.
+  spectral_check_line_count(n);
   SpectralState& st = spectral_state();
   std::int32_t ld = spectral_small_ld;
   double m[spectral_small_ld * spectral_small_ld];
@@ -204,6 +211,7 @@ void Substrate::lineAdmittance(std::int32_t& kind, std::int32_t& ldy, std::int32
                                double* w, double* attenuation, double& frequency_value,
                                double* eps_eff, double& length, std::int32_t& status,
                                std::complex<double>* y) {
+  spectral_check_line_count(n);
   status = 0;
   if ((kind == 1 || kind == 4) && frequency_value < 10000.0) {
     for (int c = 1; c <= n; ++c)
@@ -220,8 +228,7 @@ void Substrate::lineAdmittance(std::int32_t& kind, std::int32_t& ldy, std::int32
 void Substrate::nPortMatrix(std::int32_t& n, std::int32_t& ports, double& frequency,
                             std::int32_t& ldy, double* v, double* w, double* attenuation,
                             double* eps_eff, double& length, std::complex<double>* y) {
-  if (n < 1 || n > spectral_max_lines)
-    throw std::domain_error("Encountered number of lines out of range [1,20]");
+  spectral_check_line_count(n);
   if (ports != 2 * n)
     throw std::domain_error("Encountered port count other than twice the number of lines");
   if (ldy < ports) throw std::domain_error("Encountered leading dimension below the port count");

@@ -126,6 +126,9 @@ struct SpectralState {
 
 SpectralState& spectral_state();
 
+// Refuses a line count outside the solver's storage, 1 to 20.
+void spectral_check_line_count(std::int32_t n);
+
 // Checks of the modes a search found, each refusing a spurious set with a
 // std::domain_error. Currents are N by N, row = mode, column = line. Mirror
 // symmetry: the lines and walls are their own mirror image (symmetry 1).
