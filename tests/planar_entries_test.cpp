@@ -319,6 +319,9 @@ TEST(PlanarEntries, SynthesisAndTaperRefuseValuesTheFormsCannotUse) {
   const std::string non_negative = " must be a finite value greater or equal to 0";
   const std::string positive = " must be a finite value greater than 0";
   const std::string er_text = "Dielectric constant must be greater or equal to 1";
+  auto beyond = [](const std::string& what) {
+    return what + " is not a finite value: the line lies outside the range of its model";
+  };
   MSSubstrate ms({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0}, no_conductor());
   SLSubstrate sl({b, 2.2, 0.0}, no_conductor());
   OSLSubstrate osl({b, 2.2, 0.0, 0.5e-3}, no_conductor());
@@ -379,6 +382,12 @@ TEST(PlanarEntries, SynthesisAndTaperRefuseValuesTheFormsCannotUse) {
        "Stripline synthesis: impedance out of model range"},
       {"offset stripline, negative impedance", strip(osl, with(strip_defaults, &Arguments::z0, -50.0)),
        "impedance Z0" + positive},
+      // Figures the forms cannot compute are refused, not answered.
+      {"microstrip, a loss beyond the largest double",
+       micro(with(with({}, &Arguments::rs, 1.7e308), &Arguments::t, 5e-6)), beyond("attenuation")},
+      {"stripline, a strip thinner than its loss form resolves",
+       strip(sl, with(with(strip_defaults, &Arguments::t, 1e-20), &Arguments::rs, 0.02)),
+       beyond("attenuation")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error, c.text) << c.name;
 

@@ -116,6 +116,11 @@ void check_closed_form_line(Substrate& s, const std::vector<double>& inputs,
   require_finite(s.magnetic_loss_tangent(), "magnetic loss tangent tanm");
 }
 
+void check_synthesised_line(double w, double alpha) {
+  media_checks::require_finite_result(w, "width");
+  media_checks::require_finite_result(alpha, "attenuation");
+}
+
 void store_result(double& slot, double value, const char* what) {
   media_checks::require_finite_result(value, what);
   slot = value;

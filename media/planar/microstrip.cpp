@@ -425,6 +425,10 @@ void MSSubstrate::microstrip_synthesis(double f, double& w, double h, double hu,
                         alpha);
     d = z - z0_target;
   }
+  check_synthesised_line(w, alpha);
+  media_checks::require_finite_result(e_s, "static effective permittivity");
+  media_checks::require_finite_result(e_f, "effective permittivity");
+  media_checks::require_finite_result(mu_eff, "effective permeability");
 }
 
 void MSSubstrate::analyze_microstrip(std::int32_t mode, double w, ResultTable& reference,

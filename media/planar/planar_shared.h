@@ -70,6 +70,10 @@ void check_microstrip_arguments(double f, double h, double hu, double t, double 
                                 double ms, double m, double tanm, double rs);
 void check_stripline_arguments(double f, double b, double t, double er, double tand, double rs);
 
+// A synthesis answers only a width and an attenuation its forms could
+// compute.
+void check_synthesised_line(double w, double alpha);
+
 // Stores a figure of an analysis into a table; one the forms could not
 // compute (not finite) is refused instead.
 void store_result(double& slot, double value, const char* what);

@@ -150,6 +150,7 @@ void shared_stripline_synthesis(Substrate& s, double f, double& w, double b, dou
     alpha_c = rs * factor;
   }
   alpha = planar_pi * f * std::sqrt(er) * tand / planar_c0 + alpha_c;
+  check_synthesised_line(w, alpha);
 }
 
 // Stripline.

@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/planar/planar_media.h"
@@ -102,11 +103,20 @@ std::unique_ptr<Substrate> make_medium(std::int32_t type, const std::vector<doub
   }
 }
 
-bool finite_table(const ResultTable& table) {
-  for (const auto& v : table)
-    for (double x : v)
-      if (!std::isfinite(x)) return false;
-  return true;
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Where the library left a figure that is not finite: an element that it
+// wrote (it differs from what the table held before the call). What the
+// caller itself put there, such as a wall distance, does not count.
+std::string written_not_finite(const ResultTable& before, const ResultTable& after) {
+  for (std::size_t v = 0; v < after.size(); ++v)
+    for (std::size_t i = 0; i < after[v].size(); ++i) {
+      const double x = after[v][i];
+      const bool was = v < before.size() && i < before[v].size();
+      if (!std::isfinite(x) && !(was && same_bits(before[v][i], x)))
+        return "vector " + std::to_string(v) + " element " + std::to_string(i) + ": " + real(x);
+    }
+  return "";
 }
 
 class planar_driver {
@@ -261,10 +271,29 @@ class planar_driver {
     return m_in.ConsumeBool() ? m_in.PickValueInArray(kinds) : m_in.ConsumeIntegral<std::int32_t>();
   }
 
-  void check_tables(const std::string& call, const ResultTable& reference,
-                    const ResultTable& result) {
-    if (!finite_table(reference)) finding("a figure that is not finite in the reference table after " + call);
-    if (!finite_table(result)) finding("a figure that is not finite in the result table after " + call);
+  static std::string shape(const ResultTable& table) {
+    std::string text = "[";
+    for (std::size_t v = 0; v < table.size(); ++v)
+      text += (v ? " " : "") + std::to_string(table[v].size());
+    return text + "]";
+  }
+
+  // Runs a call on a pair of tables and reports any figure that is not
+  // finite that it wrote into them.
+  template <class F>
+  void on_tables(const std::string& call, ResultTable& reference, ResultTable& result, F&& f) {
+    const ResultTable reference_before = reference, result_before = result;
+    refused(call, std::forward<F>(f));
+    if (tracing()) {
+      std::string text = "  tables " + shape(reference) + " " + shape(result) + " reference";
+      for (int v = 0; v < 6 && v < static_cast<int>(reference.size()); ++v)
+        if (!reference[v].empty()) text += " " + real(reference[v][0]);
+      trace(text);
+    }
+    std::string where = written_not_finite(reference_before, reference);
+    if (!where.empty()) finding("a figure that is not finite in the reference table after " + call + " at " + where);
+    where = written_not_finite(result_before, result);
+    if (!where.empty()) finding("a figure that is not finite in the result table after " + call + " at " + where);
   }
 
   // Runs one call; a std::domain_error is the library's refusal.
@@ -296,10 +325,9 @@ class planar_driver {
         ResultTable& res = own ? result : m_result;
         std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
         const std::vector<double> params = coupled_parameters();
-        refused("solveCoupledLines kind " + std::to_string(kind) + " flag " + std::to_string(flag) +
-                    " params " + reals(params),
-                [&] { s.solveCoupledLines(kind, flag, params, ref, res); });
-        return check_tables("solveCoupledLines", ref, res);
+        return on_tables("solveCoupledLines kind " + std::to_string(kind) + " flag " +
+                             std::to_string(flag) + " params " + reals(params),
+                         ref, res, [&] { s.solveCoupledLines(kind, flag, params, ref, res); });
       }
       case 7: {
         ResultTable reference, result;
@@ -313,10 +341,12 @@ class planar_driver {
         std::int32_t flag = m_in.ConsumeIntegralInRange<int>(-1, 2), kind = solver_kind();
         double width = around(m_profile->width);
         std::int32_t code = m_in.ConsumeBool() ? 1 : count(10);
-        refused("solveSingleLine flag " + std::to_string(flag) + " kind " + std::to_string(kind) +
-                    " width " + real(width) + " code " + std::to_string(code),
-                [&] { s.solveSingleLine(flag, kind, width, ref, res, code); });
-        return check_tables("solveSingleLine", ref, res);
+        const std::string walls =
+            ref.size() >= 7 && ref[6].size() >= 2 ? real(ref[6][0]) + " " + real(ref[6][1]) : "-";
+        return on_tables("solveSingleLine flag " + std::to_string(flag) + " kind " +
+                             std::to_string(kind) + " width " + real(width) + " code " +
+                             std::to_string(code) + " walls " + walls,
+                         ref, res, [&] { s.solveSingleLine(flag, kind, width, ref, res, code); });
       }
       case 8: {
         ResultTable reference, result;
@@ -336,11 +366,11 @@ class planar_driver {
                                         m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width)};
         if (m_in.ConsumeIntegralInRange<int>(0, 5) == 0)
           geometry.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 8));
-        refused("coupledLineParameters kind " + std::to_string(kind) + " flag " +
-                    std::to_string(flag) + " n " + std::to_string(n) + " geometry " +
-                    reals(geometry),
-                [&] { s.coupledLineParameters(kind, flag, n, geometry, ref, res); });
-        return check_tables("coupledLineParameters", ref, res);
+        return on_tables("coupledLineParameters kind " + std::to_string(kind) + " flag " +
+                             std::to_string(flag) + " n " + std::to_string(n) + " geometry " +
+                             reals(geometry),
+                         ref, res,
+                         [&] { s.coupledLineParameters(kind, flag, n, geometry, ref, res); });
       }
       case 9: {
         if (m_in.ConsumeBool()) {
@@ -380,7 +410,7 @@ class planar_driver {
                              " inputs " + reals(inputs);
     ResultTable& ref = m_reference;
     ResultTable& res = m_result;
-    refused(call, [&] {
+    on_tables(call, ref, res, [&] {
       switch (which) {
         case 0: s.evaluateAtFrequency(f, job, spare, request, inputs, ref, res); break;
         case 1: s.evaluateAtFrequencyRestoring(f, job, spare, request, inputs, ref, res); break;
@@ -388,7 +418,6 @@ class planar_driver {
         default: s.evaluateStatic(job, spare, request, inputs, ref, res); break;
       }
     });
-    check_tables(names[which], ref, res);
   }
 
   // The medium's own values as the synthesis and taper arguments, each
