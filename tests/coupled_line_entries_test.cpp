@@ -182,6 +182,29 @@ TEST(SpectralEntries, BuilderSolvesEqualLines) {
       << "more than 20 lines leave the vector empty";
 }
 
+TEST(SpectralEntries, BuilderRefusesALineCountBelowOneBeforeCountingWithIt) {
+  // Twice the count minus one does not fit an int32 below -2^30: the count
+  // is refused before any position is computed from it (under UBSan the
+  // multiplication was a signed overflow).
+  Planar medium(1, 4.0, 1e-3);
+  std::vector<double> g(9, 0.0);
+  g[2] = 1e9;
+  g[4] = 1e-3;
+  g[5] = 0.5e-3;
+  for (std::int32_t lines : {std::numeric_limits<std::int32_t>::min(), -1073741825, -1, 0}) {
+    std::int32_t kind = 1, flag = 0, n = lines;
+    ResultTable ref = tables(), res = tables();
+    try {
+      medium.coupledLineParameters(kind, flag, n, g, ref, res);
+      ADD_FAILURE() << lines << ": no exception";
+    } catch (const std::domain_error& e) {
+      EXPECT_STREQ(e.what(), "Encountered number of lines out of range [1,20]") << lines;
+    }
+    EXPECT_EQ(ref, tables()) << lines;
+    EXPECT_EQ(res, tables()) << lines;
+  }
+}
+
 namespace {
 
 const double not_a_number = std::numeric_limits<double>::quiet_NaN();

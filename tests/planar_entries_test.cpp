@@ -400,6 +400,24 @@ TEST(PlanarEntries, SynthesisAndTaperRefuseValuesTheFormsCannotUse) {
     });
   };
   EXPECT_EQ(taper(ms, 1, 0, 1e-3, 2e-3), "number of sections n must be at least 1");
+  // A section outside 1 to n, refused before its ends are computed: at
+  // INT_MIN the index less one was a signed overflow.
+  auto section = [&](Substrate& s, std::int32_t kind, std::int32_t n, std::int32_t i) {
+    return error_of([&] {
+      s.taper_section(1e9, kind, n, i, 1e-3, 2e-3, s.type() == 1 ? h : b, 0.0, 5e-6, s.er(), 0.0,
+                      0.0, 0.0, 0.0, 0.0, 40.0, 60.0, width, z0, gamma);
+    });
+  };
+  const std::string outside = "section index i must lie between 1 and the number of sections n";
+  for (std::int32_t kind : {1, 2, 3, 4}) {
+    EXPECT_EQ(section(ms, kind, 4, std::numeric_limits<std::int32_t>::min()), outside) << kind;
+    EXPECT_EQ(section(sl, kind, 4, 0), outside) << kind;
+    EXPECT_EQ(section(ms, kind, 4, 5), outside) << kind;
+    EXPECT_EQ(section(sl, kind, 4, 4), "no error") << kind;
+  }
+  EXPECT_EQ(section(sl, 1, std::numeric_limits<std::int32_t>::max(),
+                    std::numeric_limits<std::int32_t>::max()),
+            "no error");
   EXPECT_EQ(taper(sl, 1, 4, 1e-3, 2e-3, -1e9), "frequency f" + non_negative);
   EXPECT_EQ(taper(ms, 3, 4, 0.0, 2e-3), "start width" + positive);
   EXPECT_EQ(taper(sl, 3, 4, 1e-3, -2e-3), "end width" + positive);

@@ -399,6 +399,9 @@ void Substrate::coupledLineParameters(std::int32_t& kind, std::int32_t& flag, st
   if (geometry.size() < (coplanar ? 9u : 6u))
     throw std::domain_error(coplanar ? "Geometry vector must hold at least 9 values"
                                      : "Geometry vector must hold at least 6 values");
+  // Counted with before the solver sees it: twice a count below -2^30 does
+  // not fit. Above 20 the vector stays empty and the solver refuses it.
+  if (n < 1) throw std::domain_error(lines_out_of_range);
   const double width = coplanar ? geometry[6] : geometry[4];
   const double gap = coplanar ? geometry[7] : geometry[5];
   std::vector<double> values(47, 0.0);

@@ -35,10 +35,13 @@ void check_ends(bool exponential, double start, double end, const char* start_na
 }
 
 void check_taper_arguments(Substrate& s, double f, std::int32_t kind, std::int32_t n,
-                           double w_start, double w_end, double h, double hu, double t, double er,
-                           double tand, double ms, double m, double tanm, double rs, double b,
-                           double z_start, double z_end) {
+                           std::int32_t i, double w_start, double w_end, double h, double hu,
+                           double t, double er, double tand, double ms, double m, double tanm,
+                           double rs, double b, double z_start, double z_end) {
   if (n < 1) throw std::domain_error("number of sections n must be at least 1");
+  // Section i spans (i - 1)/n to i/n of the length.
+  if (i < 1 || i > n)
+    throw std::domain_error("section index i must lie between 1 and the number of sections n");
   if (kind == 1 || kind == 3) check_ends(kind == 3, w_start, w_end, "start width", "end width");
   if (kind == 2 || kind == 4)
     check_ends(kind == 4, z_start, z_end, "start impedance", "end impedance");
@@ -66,7 +69,7 @@ void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_
   // The ground-plane spacing: the given height for a stripline, the medium's
   // own for an offset stripline; the other media have none.
   const double b = s.type() == 2 ? h : s.type() == 3 ? s.h() : 0.0;
-  check_taper_arguments(s, f, kind, n, w_start, w_end, h, hu, t, er, tand,
+  check_taper_arguments(s, f, kind, n, i, w_start, w_end, h, hu, t, er, tand,
                         saturation_magnetization, magnetization, magnetic_loss_tangent, rs, b,
                         z_start, z_end);
   if (kind == 1 || kind == 3) width = section_mean(kind == 3, n, i, w_start, w_end);
