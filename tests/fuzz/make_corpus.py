@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed sessions of the fuzz target into tests/fuzz/corpus/.
+"""Writes the seed sessions of the host-session fuzz target into
+tests/fuzz/corpus/.
 
-FuzzedDataProvider takes strings from the front of the input and integers
-from the back, one byte per choice of fewer than 256 values; the encoder
-below keeps both ends in the order the driver consumes them."""
+The first byte chooses the host: even for one that breaks the contract, odd
+for one that keeps it. After it, FuzzedDataProvider takes strings from the
+front of the input and integers from the back, one byte per choice of fewer
+than 256 values; the encoders below keep both ends in the order the two
+drivers consume them."""
 import os
 
 PARAMS = ["A", "B", "P", "SUBSTRATE", "a", "b", "p", "substrate", "TYPE", "ER", "UR", "TAND",
@@ -16,6 +19,9 @@ VALUES = {"nan": 0, "inf": 1, "-inf": 2, "max": 3, "-max": 4, "denorm": 5, 0.0: 
 
 
 class Session:
+    """A contract-breaking session."""
+    mode = 0
+
     def __init__(self):
         self.front = bytearray()
         self.back = []
@@ -81,7 +87,94 @@ class Session:
         self.boolean(False); self.boolean(False)
 
     def data(self):
-        return bytes(self.front) + bytes(reversed(self.back))
+        return bytes([self.mode]) + bytes(self.front) + bytes(reversed(self.back))
+
+
+class Kept(Session):
+    """A contract-keeping session: the driver picks only what the contract
+    allows, so a pick among known models or handles takes a byte only when
+    there is more than one to pick from."""
+    mode = 1
+
+    def open(self, model):
+        self.call(0); self.byte(1); self.byte(["rectangular_waveguide",
+                                               "rectangular_waveguide_termination",
+                                               "rwg"].index(model))
+        self.sessions += 1
+
+    def frequencies(self, count, huge=False):
+        """count points, or with huge a sweep of 20000 whose first is a NaN."""
+        self.call(1); self.byte(0); self.byte(count); self.byte(0 if huge else 1)
+        if huge:
+            self.boolean(False); self.boolean(True); self.byte(0); self.byte(0); self.value("nan")
+            return
+        for _ in range(count):
+            self.boolean(True)
+
+    def pick(self, position, count):
+        if count > 1:
+            self.byte(position)
+
+    def medium(self, s, name, values):
+        """values: a dict from field to a value of VALUES or "real" for the
+        realistic one."""
+        self.call(13, s); self.boolean(True); self.byte(MEDIA.index(name))
+        for field in ["ER", "UR", "TAND", "MET1", "T1", "MET2", "T2", "RGH"]:
+            if field not in values:
+                self.boolean(False)
+            elif values[field] == "real":
+                self.boolean(True); self.boolean(True)
+            else:
+                self.boolean(True); self.boolean(False); self.value(values[field])
+
+    def new_model(self, s):
+        self.call(3, s)
+
+    def commit(self, s, instance=None):
+        self.call(8, s)
+        if instance is not None:
+            self.boolean(instance)
+
+    def device(self, s, model, models, medium, geometry=None, ports=None):
+        """geometry: a, b, p as "real" or a key of VALUES."""
+        geometry = geometry or ["real", "real", "real"]
+        self.call(14, s); self.pick(model, models)
+        self.boolean(True); self.byte(MEDIA.index(medium))
+        for g in geometry:
+            if g == "real":
+                self.boolean(True)
+            else:
+                self.boolean(False); self.value(g)
+        if ports is None:
+            self.boolean(False)
+        else:
+            self.boolean(True); self.boolean(False); self.byte(0); self.byte(ports)
+
+    def consolidate(self, s):
+        self.call(15, s)
+
+    def isolate_and_open(self, s, handle, handles):
+        self.call(6, s); self.pick(handle, handles)
+
+    def set_real(self, s, name, v, both_open=None):
+        self.call(7, s)
+        if both_open is not None:
+            self.boolean(both_open)
+        self.text(name); self.byte(12); self.value(v)
+
+    def change(self, s, what, handle=0, handles=1):
+        self.call(9, s); self.byte(what)
+        if what in (0, 1, 3, 4, 6, 9):
+            self.pick(handle, handles)
+
+    def read_instance(self, s, handle, handles, name):
+        self.call(10, s); self.boolean(False); self.pick(handle, handles)
+        self.text(name); self.byte(0)
+
+    def topology(self, s, index, operation):
+        self.call(12, s); self.byte(0); self.byte(index); self.byte(operation)
+        if operation in (0, 19):
+            self.byte(0)
 
 
 def medium(x, name="SUB1"):
@@ -143,9 +236,59 @@ def derived_model():
     return x
 
 
+def kept_waveguide():
+    x = Kept(); x.frequencies(3)
+    x.open("rwg"); x.medium(0, "SUB1", {"ER": "real", "TAND": "real", "MET1": "real", "T1": "real"})
+    x.open("rectangular_waveguide"); x.new_model(1); x.commit(1)
+    x.device(1, 0, 1, "SUB1")
+    x.device(1, 0, 1, "SUB1")
+    x.consolidate(1)
+    x.change(1, 3, 0, 2); x.change(1, 6, 1, 2); x.change(1, 9, 0, 2)
+    x.isolate_and_open(1, 1, 2); x.set_real(1, "A", 0.02286, both_open=True)
+    x.commit(1, instance=True)
+    x.read_instance(1, 1, 2, "A")
+    x.topology(1, 0, 19); x.topology(1, 1, 13)
+    x.change(1, 1, 0, 2)
+    return x
+
+
+def kept_termination():
+    x = Kept(); x.frequencies(4)
+    x.open("rwg"); x.medium(0, "WR90", {"ER": "real", "MET1": "real", "T1": "real"})
+    x.open("rectangular_waveguide_termination"); x.new_model(1); x.commit(1)
+    x.device(1, 0, 1, "WR90", ports=1)
+    x.consolidate(1)
+    x.change(1, 1)
+    x.change(1, 2)
+    return x
+
+
+def kept_hostile_values():
+    x = Kept(); x.frequencies(0, huge=True)
+    x.open("rwg"); x.medium(0, "SUB1", {"ER": "nan", "MET1": "-inf", "T1": "real"})
+    x.medium(0, "WR90", {"ER": 0.0, "TAND": "max"})
+    x.host(1, True)
+    x.open("rectangular_waveguide"); x.new_model(1); x.commit(1)
+    x.device(1, 0, 1, "SUB1", geometry=["nan", "inf", -1.0])
+    x.device(1, 0, 1, "WR90", geometry=["denorm", "real", "-max"])
+    x.host(1, False)
+    x.device(1, 0, 1, "WR90")
+    return x
+
+
+def kept_derived_medium():
+    x = Kept(); x.frequencies(1)
+    x.open("rwg"); x.medium(0, "SUB1", {"ER": "real"})
+    x.call(4, 0); x.set_real(0, "ER", 2.2, both_open=True); x.commit(0, instance=True)
+    x.consolidate(0)
+    x.read_instance(0, 0, 1, "ER")
+    return x
+
+
 if __name__ == "__main__":
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
     os.makedirs(out, exist_ok=True)
-    for make in (waveguide, termination, refusing_host, derived_model):
+    for make in (waveguide, termination, refusing_host, derived_model, kept_waveguide,
+                 kept_termination, kept_hostile_values, kept_derived_medium):
         with open(os.path.join(out, make.__name__), "wb") as f:
             f.write(make().data())

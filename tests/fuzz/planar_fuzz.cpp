@@ -464,7 +464,7 @@ class planar_driver {
             s.stripline_synthesis(f, w, v.h, v.t, v.er, v.tand, v.rs, z0, alpha);
           }))
         return;
-      for (double x : {w, z0, alpha})
+      for (double x : {w, alpha})
         if (!std::isfinite(x)) finding("stripline_synthesis answered a figure that is not finite");
     }
   }
