@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed sessions of the host-session fuzz target into
-tests/fuzz/corpus/.
+"""Writes the seeds of the two fuzz targets: host sessions into
+tests/fuzz/corpus/, planar lines into tests/fuzz/planar_corpus/.
 
-The first byte chooses the host: even for one that breaks the contract, odd
-for one that keeps it. After it, FuzzedDataProvider takes strings from the
-front of the input and integers from the back, one byte per choice of fewer
-than 256 values; the encoders below keep both ends in the order the two
-drivers consume them."""
+FuzzedDataProvider takes strings from the front of the input and integers
+from the back, one byte per choice of fewer than 256 values; the encoders
+below keep both ends in the order the drivers consume them. For the host
+sessions the first byte chooses the host: even for one that breaks the
+contract, odd for one that keeps it."""
 import os
 
 PARAMS = ["A", "B", "P", "SUBSTRATE", "a", "b", "p", "substrate", "TYPE", "ER", "UR", "TAND",
@@ -285,10 +285,159 @@ def kept_derived_medium():
     return x
 
 
+class Planar(Session):
+    """A planar medium and the calls made on it (planar_fuzz.cpp)."""
+    PROFILES = ["ms_alumina", "ms_fr4", "stripline", "offset_stripline", "suspended", "slot",
+                "cpw", "gcpw", "coupled_ms", "waveguide"]
+    FREQUENCIES = [1e9, 10e9, 2.4e9, 40e9, 1e6, 100.0, 0.0, 77e9]
+
+    def __init__(self, profile):
+        super().__init__()
+        self.byte(self.PROFILES.index(profile))
+        for _ in range(18):
+            self.keep()
+        self.byte(1)              # its own medium type
+        self.byte(1); self.byte(1)  # two full tables
+
+    def keep(self):
+        """around(): the realistic value."""
+        self.byte(0)
+
+    def frequency(self, f):
+        self.boolean(True); self.byte(self.FREQUENCIES.index(f))
+
+    def entry(self, which, f, job, request, restoring_switch=True):
+        """which: 0 evaluateAtFrequency, 1 ...Restoring, 2 prepareAndEvaluateStatic,
+        3 evaluateStatic; job 0 or 2; request 1, 4, 0, 10, 11 or 2."""
+        self.byte(0); self.byte(which); self.frequency(f)
+        self.byte(1); self.byte([0, 0, 0, 2, 2, 1, -1].index(job))
+        for _ in range(4):
+            self.byte(0)  # the spare argument
+        self.boolean(True); self.byte([1, 4, 0, 10, 11, 2].index(request))
+
+    def line(self, switch_one=True):
+        self.keep(); self.keep(); self.boolean(switch_one)
+        if not switch_one:
+            self.keep()
+        self.byte(1)  # the whole vector
+
+    def coupled(self, lines, nbasiss, nsum, relerror, f, slots=False):
+        self.boolean(True); self.byte([1, 2, 3, 2, 1, 12, 13, 20, 21, 0, -1, 2.5].index(lines))
+        self.keep(); self.keep()
+        for i in range(1, lines + 1):
+            self.byte(1)
+            if i < lines:
+                self.byte(1)
+        self.boolean(True); self.boolean(True)  # default walls
+        self.boolean(True); self.byte([1, 3, 5, 7, 0, 2].index(nbasiss))
+        self.boolean(True); self.byte([100, 300, 700, 1000, 2000, 2500, 99].index(nsum))
+        self.boolean(True); self.byte([1e-7, 1e-8, 1e-12, 1e-14, 1e-4, 5e-15].index(relerror))
+        self.boolean(True)  # step 0.01
+        self.frequency(f)
+        self.boolean(True); self.boolean(slots)  # symmetry value 0 or 1
+        self.byte(1)  # the whole vector
+
+    def solve_coupled(self, lines, nbasiss, nsum, relerror, f):
+        self.byte(6); self.byte(1); self.boolean(True); self.byte(1)  # own kind, flag 0
+        self.coupled(lines, nbasiss, nsum, relerror, f)
+
+    def builder(self, lines, f):
+        self.byte(8); self.byte(1); self.boolean(True); self.byte(1)
+        self.byte(lines - 1); self.byte(9)  # the typical count
+        self.frequency(f)
+        for _ in range(4):
+            self.keep()
+        self.boolean(True)  # default walls
+        self.byte(1)
+
+    def conductor(self):
+        self.byte(9); self.boolean(True)
+
+    def microstrip_synthesis(self, f, z0):
+        self.byte(4); self.frequency(f)
+        for _ in range(9):
+            self.keep()
+        self.boolean(True); self.byte([50.0, 25.0, 100.0, 150.0, 10.0].index(z0))
+        self.boolean(True)
+
+    def stripline_synthesis(self, f, z0):
+        self.microstrip_synthesis(f, z0)
+        self.back[-1] = 0
+
+    def taper(self, f, kind, n, i):
+        self.byte(5); self.frequency(f); self.byte(1); self.byte([1, 2, 3, 4, 0, 5].index(kind))
+        self.byte(n - 1); self.byte(9)  # the typical count
+        self.boolean(False); self.byte(i - 1)
+        for _ in range(9 + 5):
+            self.keep()
+
+    def n_port(self, lines, f):
+        self.byte(10); self.byte(2); self.byte(lines - 1); self.byte(9)
+        for _ in range(lines * lines * 2 + lines * 2 + 1):
+            self.keep()
+        self.boolean(True)  # ldy = the port count
+        self.byte(1)        # the port count and ldy as given
+        self.frequency(f)
+
+    def data(self):
+        return bytes(self.front) + bytes(reversed(self.back))
+
+
+def planar_microstrip(profile):
+    x = Planar(profile)
+    x.entry(2, 1e9, 0, 1); x.line()
+    x.entry(0, 10e9, 0, 1); x.line()
+    x.microstrip_synthesis(10e9, 50.0)
+    x.taper(10e9, 1, 4, 2)
+    return x
+
+
+def planar_stripline():
+    x = Planar("stripline")
+    x.entry(2, 1e9, 0, 1); x.line()
+    x.entry(1, 10e9, 0, 1); x.line(switch_one=False)
+    x.stripline_synthesis(10e9, 50.0)
+    x.taper(10e9, 2, 2, 1)
+    return x
+
+
+def planar_cpw():
+    x = Planar("cpw")
+    x.entry(2, 1e9, 0, 1); x.line()
+    x.entry(0, 40e9, 0, 1); x.line()
+    return x
+
+
+def planar_coupled_pair():
+    x = Planar("coupled_ms")
+    x.conductor()
+    x.solve_coupled(2, 3, 300, 1e-8, 10e9)
+    x.builder(2, 2.4e9)
+    x.n_port(2, 10e9)
+    return x
+
+
+def planar_slot_line():
+    x = Planar("slot")
+    x.entry(2, 1e9, 0, 1); x.line()
+    x.entry(2, 1e9, 2, 1); x.coupled(1, 3, 300, 1e-8, 10e9, slots=True)
+    x.entry(0, 10e9, 2, 1); x.coupled(1, 3, 300, 1e-8, 10e9, slots=True)
+    return x
+
+
 if __name__ == "__main__":
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
     os.makedirs(out, exist_ok=True)
     for make in (waveguide, termination, refusing_host, derived_model, kept_waveguide,
                  kept_termination, kept_hostile_values, kept_derived_medium):
         with open(os.path.join(out, make.__name__), "wb") as f:
+            f.write(make().data())
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "planar_corpus")
+    os.makedirs(out, exist_ok=True)
+    seeds = {"microstrip_alumina": lambda: planar_microstrip("ms_alumina"),
+             "microstrip_fr4": lambda: planar_microstrip("ms_fr4"),
+             "stripline": planar_stripline, "coplanar": planar_cpw,
+             "coupled_pair": planar_coupled_pair, "slot_line": planar_slot_line}
+    for name, make in seeds.items():
+        with open(os.path.join(out, name), "wb") as f:
             f.write(make().data())
