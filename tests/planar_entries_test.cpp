@@ -298,6 +298,36 @@ TEST(PlanarEntries, EntriesRefuseValuesTheFormsCannotUse) {
   }
 }
 
+// A line evaluation reads the strip width, the slot width of a coplanar
+// line and, in the restoring entry, the resistance switch from the input
+// vector: one too short for them is refused before anything changes.
+TEST(PlanarEntries, EntriesRefuseAnInputVectorShorterThanTheyRead) {
+  const double h = 0.635e-3;
+  const std::vector<double> slot_values = {h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  const Maker media[] = {
+      microstrip(h, 9.8, 0, 0, 0, 0, 0), coplanar(h, 9.8, 0, 0, 0), backed(h, 9.8, 0, 0),
+      [&] { return std::make_unique<SLOTSubstrate>(slot_values, copper_layer(5e-6)); },
+      [] { return std::make_unique<RWGSubstrate>(std::vector<double>{1.0, 1.0, 0.0}, no_conductor()); }};
+  for (const Maker& make : media) {
+    for (int entry = 0; entry < 4; ++entry) {
+      std::unique_ptr<Substrate> s = make();
+      const bool coplanar_line = s->type() == 6 || s->type() == 7;
+      const std::size_t reads = entry == 3 ? 3 : coplanar_line ? 2 : 1;
+      for (std::size_t size = 0; size < reads; ++size) {
+        ResultTable reference = tables(5.0), result = tables(5.0);
+        const double frequency = s->frequency;
+        const std::vector<double> inputs(size, 1e-4);
+        EXPECT_EQ(entry_error(*s, entry, 1e9, inputs, reference, result),
+                  "Input vector must hold at least " + std::to_string(reads) + " values")
+            << "type " << s->type() << ", entry " << entry << ", size " << size;
+        EXPECT_EQ(reference, tables(5.0));
+        EXPECT_EQ(result, tables(5.0));
+        EXPECT_EQ(s->frequency, frequency);
+      }
+    }
+  }
+}
+
 // The backstop: a figure a form could not compute is refused, not stored.
 TEST(PlanarEntries, NoNonFiniteFigureReachesTheTables) {
   // A frequency evaluation before any static one reads an empty reference

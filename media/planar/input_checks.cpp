@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "media/planar/planar_shared.h"
@@ -89,6 +90,12 @@ void check_stripline_arguments(double f, double b, double t, double er, double t
 void check_closed_form_line(Substrate& s, const std::vector<double>& inputs,
                             bool reads_switch) {
   const std::int32_t kind = s.type();
+  // Every line reads its width; a coplanar line its slot width, the
+  // restoring entry the switch.
+  const std::size_t reads = reads_switch ? 3 : kind == 6 || kind == 7 ? 2 : 1;
+  if (inputs.size() < reads)
+    throw std::domain_error("Input vector must hold at least " + std::to_string(reads) +
+                            " values");
   if (kind != 1 && kind != 2 && kind != 3 && kind != 6 && kind != 7) return;
   require_finite(inputs[0], "strip width W");
   if (reads_switch) require_finite(inputs[2], "resistance switch");

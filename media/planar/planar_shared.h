@@ -57,8 +57,9 @@ void shared_coplanar_dielectric_loss(double er, double e, double tand, double f,
 // conductor state or write a table.
 void check_frequency(double f);
 void check_conductor_values(const Substrate& s);
-// The medium's values and the inputs of a single-line evaluation of a
-// microstrip, stripline or coplanar medium; other media are left alone.
+// The inputs of a single-line evaluation, which must hold the values it
+// reads, and for a microstrip, stripline or coplanar medium the medium's
+// values and the inputs' own; other media are left alone.
 void check_closed_form_line(Substrate& s, const std::vector<double>& inputs, bool reads_switch);
 void check_microstrip_values(double h, double er, double tand, double hu, double ms, double m,
                              double tanm);
