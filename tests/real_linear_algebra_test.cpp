@@ -230,3 +230,26 @@ TEST(SpectralLinearAlgebra, AdmittanceRoutinesRefuseLineCountsOutsideTheirStorag
     for (const auto& x : y) ASSERT_EQ(x, std::complex<double>(42.0)) << "a refusal writes nothing";
   }
 }
+
+TEST(SpectralLinearAlgebra, NPortMatrixRefusesAnAdmittanceItCannotForm) {
+  // Every value is finite, but one line impedance is so large that the
+  // inverse of the modal matrix overflows.
+  RWGSubstrate s = medium();
+  std::int32_t n = 3, ports = 6, ld = 20;
+  std::vector<double> v(400, 0.0), w(400, 0.0);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      at(v, i, j, ld) = i == j ? 50.0 : 10.0;
+      at(w, i, j, ld) = i == j ? 1.0 : 0.3;
+    }
+  at(v, 1, 2, ld) = 1.7976931348623157e308;
+  double att[3] = {0.1, 0.1, 0.1}, e[3] = {650.0, 6.5, 6.5}, length = 0.01, f = 40e9;
+  std::vector<std::complex<double>> y(36, 42.0);
+  spectral_state().last_medium_frequency = 1.0;
+  EXPECT_EQ(wavepath_test::planar::error_of([&] {
+              s.nPortMatrix(n, ports, f, ports, v.data(), w.data(), att, e, length, y.data());
+            }),
+            "Admittance is not a finite value: the line lies outside the range of its model");
+  for (const auto& x : y) EXPECT_EQ(x, std::complex<double>(42.0)) << "a refusal writes nothing";
+  EXPECT_EQ(spectral_state().last_medium_frequency, 1.0);
+}

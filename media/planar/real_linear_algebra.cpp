@@ -2,6 +2,7 @@
 #include <complex>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "media/planar/solver_state.h"
 #include "media/value_checks.h"
@@ -246,8 +247,24 @@ void Substrate::nPortMatrix(std::int32_t& n, std::int32_t& ports, double& freque
       media_checks::require_finite(AT(w, l, j, ld), "Mode current");
     }
   }
-  spectral_state().last_medium_frequency = frequency;
-  coupledLineAdmittance(ldy, n, v, w, attenuation, eps_eff, length, y);
+  // Formed apart, so that an admittance the routine cannot form finite is
+  // refused without a trace in the caller's matrix or the solver's state.
+  double& last_frequency = spectral_state().last_medium_frequency;
+  const double saved = last_frequency;
+  last_frequency = frequency;
+  std::vector<std::complex<double>> formed(static_cast<std::size_t>(ports) * ports);
   for (int c = 1; c <= ports; ++c)
-    for (int r = c + 1; r <= ports; ++r) std::swap(AT(y, r, c, ldy), AT(y, c, r, ldy));
+    for (int r = 1; r <= ports; ++r) AT(formed.data(), r, c, ports) = AT(y, c, r, ldy);
+  coupledLineAdmittance(ports, n, v, w, attenuation, eps_eff, length, formed.data());
+  try {
+    for (const std::complex<double>& x : formed) {
+      media_checks::require_finite_result(x.real(), "Admittance");
+      media_checks::require_finite_result(x.imag(), "Admittance");
+    }
+  } catch (const std::domain_error&) {
+    last_frequency = saved;
+    throw;
+  }
+  for (int c = 1; c <= ports; ++c)
+    for (int r = 1; r <= ports; ++r) AT(y, r, c, ldy) = AT(formed.data(), c, r, ports);
 }

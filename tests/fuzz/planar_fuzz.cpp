@@ -526,10 +526,21 @@ class planar_driver {
     }
     const std::size_t rows = static_cast<std::size_t>(std::max({ldy, ports, 2 * std::min(used, 24)}));
     std::vector<std::complex<double>> y(rows * rows + rows);
-    const std::string args = " n " + std::to_string(n) + " ldy " + std::to_string(ldy) +
-                             " length " + real(length) + " attenuation " + real(attenuation[0]) +
-                             " eps_eff " + real(eps_eff[0]) + " v11 " + real(v[0]) + " w11 " +
-                             real(w[0]);
+    std::string args = " n " + std::to_string(n) + " ldy " + std::to_string(ldy) + " length " +
+                       real(length);
+    if (tracing()) {
+      const std::size_t lines = static_cast<std::size_t>(std::min(used, 24));
+      std::vector<double> vs, ws;
+      for (std::size_t c = 0; c < lines; ++c)
+        for (std::size_t r = 0; r < lines; ++r) {
+          vs.push_back(v[r + 20 * c]);
+          ws.push_back(w[r + 20 * c]);
+        }
+      args += " attenuation " +
+              reals(std::vector<double>(attenuation.begin(), attenuation.begin() + lines)) +
+              " eps_eff " + reals(std::vector<double>(eps_eff.begin(), eps_eff.begin() + lines)) +
+              " v " + reals(vs) + " w " + reals(ws);
+    }
     if (which == 0) {
       refused("coupledLineAdmittance" + args, [&] {
         s.coupledLineAdmittance(ldy, n, v.data(), w.data(), attenuation.data(), eps_eff.data(),
