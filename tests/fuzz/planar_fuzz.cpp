@@ -482,6 +482,7 @@ class planar_driver {
     const double w_start = around(m_profile->width), w_end = around(2 * m_profile->width);
     const double z_start = around(40.0), z_end = around(60.0);
     double width = around(m_profile->width), z0 = 0.0;
+    const double width_given = width;
     std::complex<double> gamma;
     const std::string call = "taper_section f " + real(f) + " kind " + std::to_string(kind) +
                              " n " + std::to_string(n) + " i " + std::to_string(i) + " w " +
@@ -494,8 +495,10 @@ class planar_driver {
                           v.tanm, v.rs, z_start, z_end, width, z0, gamma);
         }))
       return;
-    if (!std::isfinite(width) || !std::isfinite(z0) || !std::isfinite(gamma.real()) ||
-        !std::isfinite(gamma.imag()))
+    // The width is the caller's own for the kinds that do not compute it.
+    const bool width_written = !same_bits(width, width_given);
+    if ((width_written && !std::isfinite(width)) || !std::isfinite(z0) ||
+        !std::isfinite(gamma.real()) || !std::isfinite(gamma.imag()))
       finding("taper_section answered a figure that is not finite");
   }
 
