@@ -328,6 +328,28 @@ TEST(PlanarEntries, EntriesRefuseAnInputVectorShorterThanTheyRead) {
   }
 }
 
+// The restoring entry stores the resistance switch in the result table for
+// every medium, so every medium refuses one that is not finite.
+TEST(PlanarEntries, RestoringEntryRefusesASwitchThatIsNotFiniteOnEveryMedium) {
+  const double h = 0.635e-3;
+  const std::vector<double> values = {h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  const Maker media[] = {
+      [&] { return std::make_unique<SLOTSubstrate>(values, copper_layer(5e-6)); },
+      [&] { return std::make_unique<SSSubstrate>(values, copper_layer(5e-6)); },
+      [] { return std::make_unique<RWGSubstrate>(std::vector<double>{1.0, 1.0, 0.0}, no_conductor()); },
+      microstrip(h, 9.8, 0, 0, 0, 0, 0)};
+  for (const Maker& make : media) {
+    for (double bad : {inf, -inf, nan}) {
+      std::unique_ptr<Substrate> s = make();
+      ResultTable reference = tables(), result = tables();
+      EXPECT_EQ(entry_error(*s, 3, 1e10, {0.2e-3, 0.2e-3, bad}, reference, result),
+                "resistance switch must be a finite value")
+          << "type " << s->type() << ", switch " << bad;
+      EXPECT_EQ(result, tables()) << "type " << s->type();
+    }
+  }
+}
+
 // The backstop: a figure a form could not compute is refused, not stored.
 TEST(PlanarEntries, NoNonFiniteFigureReachesTheTables) {
   // A frequency evaluation before any static one reads an empty reference

@@ -96,9 +96,10 @@ void check_closed_form_line(Substrate& s, const std::vector<double>& inputs,
   if (inputs.size() < reads)
     throw std::domain_error("Input vector must hold at least " + std::to_string(reads) +
                             " values");
+  // Stored in the result table whatever the medium.
+  if (reads_switch) require_finite(inputs[2], "resistance switch");
   if (kind != 1 && kind != 2 && kind != 3 && kind != 6 && kind != 7) return;
   require_finite(inputs[0], "strip width W");
-  if (reads_switch) require_finite(inputs[2], "resistance switch");
   check_conductor_state(s);
   if (kind == 1) {
     check_microstrip_values(s.h(), s.er(), s.tand(), s.hu(), s.saturation_magnetization(),
