@@ -34,6 +34,7 @@
 #include "host/test_host.h"
 #include "support/host_fixture.h"
 #include "support/recording_assert.h"
+#include "special_values.h"
 
 namespace {
 
@@ -91,15 +92,9 @@ class decoder {
   }
 
   double value() {
-    switch (m_in.ConsumeIntegralInRange<int>(0, 11)) {
-      case 0: return std::numeric_limits<double>::quiet_NaN();
-      case 1: return std::numeric_limits<double>::infinity();
-      case 2: return -std::numeric_limits<double>::infinity();
-      case 3: return std::numeric_limits<double>::max();
-      case 4: return -std::numeric_limits<double>::max();
-      case 5: return std::numeric_limits<double>::denorm_min();
-      case 6: return 0.0;
-      case 7: return -1.0;
+    const int choice = m_in.ConsumeIntegralInRange<int>(0, 11);
+    if (choice < special_value_count) return special_value(choice);
+    switch (choice) {
       case 8: return 0.02286;
       case 9: return 0.01016;
       case 10: return 2.2;
@@ -134,7 +129,105 @@ class decoder {
       host.frequencies.push_back(m_in.ConsumeBool() ? 6e9 + 1e9 * (i % 8) : value());
   }
 
+  // One modifier call by name: a setter, or (from 12 on) a query.
+  void set_one(host_session& s, void* m, int last_choice) {
+    const std::string name = text();
+    switch (m_in.ConsumeIntegralInRange<int>(0, last_choice)) {
+      case 0: s.set_name(m, name.c_str()); return;
+      case 1: s.set_integer(m, name.c_str(), m_in.ConsumeIntegral<std::int32_t>()); return;
+      case 2: s.set_string(m, name.c_str(), text().c_str()); return;
+      case 3: s.set_inherited_type(m, name.c_str(), text().c_str()); return;
+      case 4: s.set_boolean(m, name.c_str(), m_in.ConsumeBool()); return;
+      case 5: {
+        const double real = value();
+        s.set_real_vector_element(m, name.c_str(), real, index({}));
+        return;
+      }
+      case 6: {
+        const std::string element = text();
+        s.set_string_vector_element(m, name.c_str(), element.c_str(), index({}));
+        return;
+      }
+      case 7: s.resize_vector(m, name.c_str(), index({})); return;
+      case 8: s.set_port_count(m, index({})); return;
+      case 9: s.has_parameter(m, name.c_str()); return;
+      case 12: s.is_instance(m); return;
+      case 13: s.status(m); return;
+      default: s.set_real(m, name.c_str(), value()); return;
+    }
+  }
+
+  // One reader call by name, right after the batch aimed the reader.
+  void read(host_session& s, void* reader) {
+    const std::string name = text();
+    double real = 0;
+    const char* chars = nullptr;
+    switch (m_in.ConsumeIntegralInRange<int>(0, 2)) {
+      case 0: s.get_real(reader, name.c_str(), &real); return;
+      case 1:
+        if (s.get_string(reader, name.c_str(), &chars) && chars) m_sink += std::string(chars).size();
+        return;
+      default: s.get_vector_element(reader, name.c_str(), &real, index({})); return;
+    }
+  }
+
+  // One topology operation through its kind-1 pointer, with a host index
+  // where it takes one; a stamp it answers is queried in turn. A host that
+  // keeps the contract asks none of the operations that only assert, and
+  // gives indices below the counts the topology answers.
+  void query_topology(host_session& s, void* topology, bool keep_contract) {
+    using count_of = std::uint32_t (*)(void*);
+    std::int32_t id = m_in.ConsumeIntegralInRange<std::int32_t>(0, 34);
+    const std::int32_t asserting[] = {9, 14, 18, 21, 23, 26, 30, 32};
+    if (keep_contract)
+      for (std::int32_t a : asserting)
+        if (id == a) id = 3;
+    // An index below count, or any index when the contract is not kept.
+    auto argument = [&](std::uint32_t count) {
+      return keep_contract ? m_in.ConsumeIntegralInRange<std::uint32_t>(0, count - 1) : index({});
+    };
+    void* f = s.hook(1, id);
+    switch (id) {
+      case 0:
+        m_sink += reinterpret_cast<std::uint32_t (*)(void*, std::uint32_t)>(f)(topology, argument(8));
+        return;
+      case 13:
+      case 15:
+      case 16: {
+        const std::int32_t count_id = id == 13 ? 3 : id == 15 ? 6 : 7;
+        const std::uint32_t count =
+            keep_contract ? reinterpret_cast<count_of>(s.hook(1, count_id))(topology) : 1;
+        if (count == 0) return;
+        const char* name =
+            reinterpret_cast<const char* (*)(void*, std::uint32_t)>(f)(topology, argument(count));
+        if (name) m_sink += std::string(name).size();
+        return;
+      }
+      case 19: {
+        void* stamp = reinterpret_cast<void* (*)(void*, std::uint32_t)>(f)(topology, argument(8));
+        if (stamp) m_sink += query_stamp(s, stamp);
+        return;
+      }
+      case 3:
+      case 6:
+      case 7: m_sink += reinterpret_cast<count_of>(f)(topology); return;
+      case 17:
+      case 24:
+      case 25:
+      case 27:
+      case 31:
+      case 33:
+      case 34:
+        m_sink += static_cast<std::size_t>(reinterpret_cast<std::int32_t (*)(void*)>(f)(topology));
+        return;
+      default:
+        m_sink += static_cast<std::size_t>(reinterpret_cast<std::intptr_t (*)(void*)>(f)(topology));
+        return;
+    }
+  }
+
   FuzzedDataProvider m_in;
+  std::size_t m_sink = 0;  // keeps the answers read
 };
 
 // A session and what the host learnt from it.
@@ -243,30 +336,7 @@ class contract_breaking_driver : public decoder {
 
   void set_parameter(session_state& state) {
     if (!state.modifier) return;
-    host_session& s = *state.session;
-    void* m = state.modifier;
-    const std::string name = text();
-    switch (m_in.ConsumeIntegralInRange<int>(0, 11)) {
-      case 0: s.set_name(m, name.c_str()); return;
-      case 1: s.set_integer(m, name.c_str(), m_in.ConsumeIntegral<std::int32_t>()); return;
-      case 2: s.set_string(m, name.c_str(), text().c_str()); return;
-      case 3: s.set_inherited_type(m, name.c_str(), text().c_str()); return;
-      case 4: s.set_boolean(m, name.c_str(), m_in.ConsumeBool()); return;
-      case 5: {
-        const double real = value();
-        s.set_real_vector_element(m, name.c_str(), real, index({}));
-        return;
-      }
-      case 6: {
-        const std::string element = text();
-        s.set_string_vector_element(m, name.c_str(), element.c_str(), index({}));
-        return;
-      }
-      case 7: s.resize_vector(m, name.c_str(), index({})); return;
-      case 8: s.set_port_count(m, index({})); return;
-      case 9: s.has_parameter(m, name.c_str()); return;
-      default: s.set_real(m, name.c_str(), value()); return;
-    }
+    set_one(*state.session, state.modifier, 11);
   }
 
   void commit(session_state& state) {
@@ -308,17 +378,7 @@ class contract_breaking_driver : public decoder {
     host_session& s = *state.session;
     void* reader = m_in.ConsumeBool() ? s.model_parameter_reader(index(state.model_ids))
                                       : s.instance_parameter_reader(index(state.handles));
-    if (!reader) return;
-    const std::string name = text();
-    double real = 0;
-    const char* chars = nullptr;
-    switch (m_in.ConsumeIntegralInRange<int>(0, 2)) {
-      case 0: s.get_real(reader, name.c_str(), &real); return;
-      case 1:
-        if (s.get_string(reader, name.c_str(), &chars) && chars) m_sink += std::string(chars).size();
-        return;
-      default: s.get_vector_element(reader, name.c_str(), &real, index({})); return;
-    }
+    if (reader) read(s, reader);
   }
 
   void describe(session_state& state) {
@@ -326,7 +386,7 @@ class contract_breaking_driver : public decoder {
     switch (m_in.ConsumeIntegralInRange<int>(0, 4)) {
       case 0: {
         void* topology = s.get_topology(index({}));
-        if (topology) query_topology(s, topology);
+        if (topology) query_topology(s, topology, false);
         return;
       }
       case 1: s.total_instance_count(); return;
@@ -340,50 +400,9 @@ class contract_breaking_driver : public decoder {
     }
   }
 
-  // One topology operation through its kind-1 pointer, with a host index
-  // where it takes one; a stamp it answers is queried in turn.
-  void query_topology(host_session& s, void* topology) {
-    const std::int32_t id = m_in.ConsumeIntegralInRange<std::int32_t>(0, 34);
-    void* f = s.hook(1, id);
-    switch (id) {
-      case 0:
-        m_sink += reinterpret_cast<std::uint32_t (*)(void*, std::uint32_t)>(f)(topology, index({}));
-        return;
-      case 13:
-      case 15:
-      case 16: {
-        const char* name =
-            reinterpret_cast<const char* (*)(void*, std::uint32_t)>(f)(topology, index({}));
-        if (name) m_sink += std::string(name).size();
-        return;
-      }
-      case 19: {
-        void* stamp = reinterpret_cast<void* (*)(void*, std::uint32_t)>(f)(topology, index({}));
-        if (stamp) m_sink += query_stamp(s, stamp);
-        return;
-      }
-      case 3:
-      case 6:
-      case 7: m_sink += reinterpret_cast<std::uint32_t (*)(void*)>(f)(topology); return;
-      case 17:
-      case 24:
-      case 25:
-      case 27:
-      case 31:
-      case 33:
-      case 34:
-        m_sink += static_cast<std::size_t>(reinterpret_cast<std::int32_t (*)(void*)>(f)(topology));
-        return;
-      default:
-        m_sink += static_cast<std::size_t>(reinterpret_cast<std::intptr_t (*)(void*)>(f)(topology));
-        return;
-    }
-  }
-
   wavepath_test::library_api m_api = wavepath_test::library_api::linked();
   test_host m_host;
   std::vector<session_state> m_sessions;
-  std::size_t m_sink = 0;
 };
 
 // What a contract-keeping host knows of one of its instances.
@@ -559,36 +578,7 @@ class contract_keeping_driver : public decoder {
 
   void set_parameter(kept_session& k) {
     void* m = open_modifier(k);
-    if (!m) return;
-    host_session& s = *k.session;
-    const std::string name = text();
-    switch (m_in.ConsumeIntegralInRange<int>(0, 13)) {
-      case 0: {
-        const std::string given = text();
-        s.set_name(m, given.c_str());
-        return;
-      }
-      case 1: s.set_integer(m, name.c_str(), m_in.ConsumeIntegral<std::int32_t>()); return;
-      case 2: s.set_string(m, name.c_str(), text().c_str()); return;
-      case 3: s.set_inherited_type(m, name.c_str(), text().c_str()); return;
-      case 4: s.set_boolean(m, name.c_str(), m_in.ConsumeBool()); return;
-      case 5: {
-        const double real = value();
-        s.set_real_vector_element(m, name.c_str(), real, index({}));
-        return;
-      }
-      case 6: {
-        const std::string element = text();
-        s.set_string_vector_element(m, name.c_str(), element.c_str(), index({}));
-        return;
-      }
-      case 7: s.resize_vector(m, name.c_str(), index({})); return;
-      case 8: s.set_port_count(m, index({})); return;
-      case 9: s.has_parameter(m, name.c_str()); return;
-      case 10: s.is_instance(m); return;
-      case 11: s.status(m); return;
-      default: s.set_real(m, name.c_str(), value()); return;
-    }
+    if (m) set_one(*k.session, m, 13);
   }
 
   void commit(kept_session& k) {
@@ -677,17 +667,7 @@ class contract_keeping_driver : public decoder {
     } else if (pick_handle(k, [](std::uint32_t, const kept_handle&) { return true; }, id)) {
       reader = s.instance_parameter_reader(id);
     }
-    if (!reader) return;
-    const std::string name = text();
-    double real = 0;
-    const char* chars = nullptr;
-    switch (m_in.ConsumeIntegralInRange<int>(0, 2)) {
-      case 0: s.get_real(reader, name.c_str(), &real); return;
-      case 1:
-        if (s.get_string(reader, name.c_str(), &chars) && chars) m_sink += std::string(chars).size();
-        return;
-      default: s.get_vector_element(reader, name.c_str(), &real, index({})); return;
-    }
+    if (reader) read(s, reader);
   }
 
   // A known code with the arguments it takes.
@@ -705,7 +685,7 @@ class contract_keeping_driver : public decoder {
     switch (m_in.ConsumeIntegralInRange<int>(0, 4)) {
       case 0: {
         void* topology = s.get_topology(m_in.ConsumeIntegralInRange<std::uint32_t>(0, 1));
-        if (topology) query_topology(s, topology);
+        if (topology) query_topology(s, topology, true);
         return;
       }
       case 1: s.total_instance_count(); return;
@@ -716,56 +696,6 @@ class contract_keeping_driver : public decoder {
       }
       case 3: s.evaluation_tag(m_in.ConsumeIntegralInRange<std::uint32_t>(0, 15)); return;
       default: m_sink += std::string(s.model_name()).size(); return;
-    }
-  }
-
-  // Every topology operation but those that only assert, with indices
-  // below the counts the topology gives.
-  void query_topology(host_session& s, void* topology) {
-    using count_of = std::uint32_t (*)(void*);
-    using name_of = const char* (*)(void*, std::uint32_t);
-    const std::int32_t asserting[] = {9, 14, 18, 21, 23, 26, 30, 32};
-    std::int32_t id = m_in.ConsumeIntegralInRange<std::int32_t>(0, 34);
-    for (std::int32_t a : asserting)
-      if (id == a) id = 3;
-    void* f = s.hook(1, id);
-    switch (id) {
-      case 0:
-        m_sink += reinterpret_cast<std::uint32_t (*)(void*, std::uint32_t)>(f)(
-            topology, m_in.ConsumeIntegralInRange<std::uint32_t>(0, 7));
-        return;
-      case 13:
-      case 15:
-      case 16: {
-        const std::int32_t count_id = id == 13 ? 3 : id == 15 ? 6 : 7;
-        const std::uint32_t count = reinterpret_cast<count_of>(s.hook(1, count_id))(topology);
-        if (count == 0) return;
-        const char* name = reinterpret_cast<name_of>(f)(
-            topology, m_in.ConsumeIntegralInRange<std::uint32_t>(0, count - 1));
-        if (name) m_sink += std::string(name).size();
-        return;
-      }
-      case 19: {
-        void* stamp = reinterpret_cast<void* (*)(void*, std::uint32_t)>(f)(
-            topology, m_in.ConsumeIntegralInRange<std::uint32_t>(0, 7));
-        if (stamp) m_sink += query_stamp(s, stamp);
-        return;
-      }
-      case 3:
-      case 6:
-      case 7: m_sink += reinterpret_cast<count_of>(f)(topology); return;
-      case 17:
-      case 24:
-      case 25:
-      case 27:
-      case 31:
-      case 33:
-      case 34:
-        m_sink += static_cast<std::size_t>(reinterpret_cast<std::int32_t (*)(void*)>(f)(topology));
-        return;
-      default:
-        m_sink += static_cast<std::size_t>(reinterpret_cast<std::intptr_t (*)(void*)>(f)(topology));
-        return;
     }
   }
 
@@ -813,7 +743,6 @@ class contract_keeping_driver : public decoder {
   wavepath_test::library_api m_api = wavepath_test::library_api::linked();
   test_host m_host;
   std::vector<kept_session> m_sessions;
-  std::size_t m_sink = 0;
 };
 
 // In a contract-keeping session an assertion is a finding.

@@ -160,7 +160,7 @@ class Kept(Session):
         self.call(7, s)
         if both_open is not None:
             self.boolean(both_open)
-        self.text(name); self.byte(12); self.value(v)
+        self.text(name); self.byte(10); self.value(v)
 
     def change(self, s, what, handle=0, handles=1):
         self.call(9, s); self.byte(what)
@@ -173,7 +173,7 @@ class Kept(Session):
 
     def topology(self, s, index, operation):
         self.call(12, s); self.byte(0); self.byte(index); self.byte(operation)
-        if operation in (0, 19):
+        if operation in (0, 13, 15, 16, 19):
             self.byte(0)
 
 

@@ -23,6 +23,7 @@
 
 #include "media/planar/planar_media.h"
 #include "media/planar/solver_state.h"
+#include "special_values.h"
 
 namespace {
 
@@ -133,17 +134,11 @@ class planar_driver {
  private:
   // A value a caller might pass anywhere.
   double hostile() {
-    switch (m_in.ConsumeIntegralInRange<int>(0, 15)) {
-      case 0: return std::numeric_limits<double>::quiet_NaN();
-      case 1: return std::numeric_limits<double>::infinity();
-      case 2: return -std::numeric_limits<double>::infinity();
-      case 3: return std::numeric_limits<double>::max();
-      case 4: return -std::numeric_limits<double>::max();
-      case 5: return std::numeric_limits<double>::denorm_min();
-      case 6: return -std::numeric_limits<double>::denorm_min();
-      case 7: return 0.0;
-      case 8: return -0.0;
-      case 9: return -1.0;
+    const int choice = m_in.ConsumeIntegralInRange<int>(0, 15);
+    if (choice < special_value_count) return special_value(choice);
+    switch (choice) {
+      case 8: return -std::numeric_limits<double>::denorm_min();
+      case 9: return -0.0;
       case 10: return 1e300;
       case 11: return -1e-3;
       case 12: return 1e-300;
@@ -217,14 +212,27 @@ class planar_driver {
     return t;
   }
 
-  // Tables for a call: the persistent pair, or for a solver entry now and
+  // The tables of a solver entry's call: the persistent pair, or now and
   // then a pair of its own shape.
-  bool own_tables(ResultTable& reference, ResultTable& result) {
-    if (m_in.ConsumeIntegralInRange<int>(0, 3) != 0) return false;
-    reference = make_tables(false);
-    result = make_tables(false);
-    return true;
-  }
+  class solver_tables {
+   public:
+    explicit solver_tables(planar_driver& d) : reference(&d.m_reference), result(&d.m_result) {
+      if (d.m_in.ConsumeIntegralInRange<int>(0, 3) != 0) return;
+      m_own_reference = d.make_tables(false);
+      m_own_result = d.make_tables(false);
+      reference = &m_own_reference;
+      result = &m_own_result;
+    }
+    solver_tables(const solver_tables&) = delete;
+    solver_tables& operator=(const solver_tables&) = delete;
+
+    ResultTable* reference;
+    ResultTable* result;
+
+   private:
+    ResultTable m_own_reference;
+    ResultTable m_own_result;
+  };
 
   std::vector<double> line_inputs(bool coupled) {
     if (coupled) return coupled_parameters();
@@ -319,10 +327,9 @@ class planar_driver {
       case 4: return synthesis();
       case 5: return taper();
       case 6: {
-        ResultTable reference, result;
-        const bool own = own_tables(reference, result);
-        ResultTable& ref = own ? reference : m_reference;
-        ResultTable& res = own ? result : m_result;
+        solver_tables t(*this);
+        ResultTable& ref = *t.reference;
+        ResultTable& res = *t.result;
         std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
         const std::vector<double> params = coupled_parameters();
         return on_tables("solveCoupledLines kind " + std::to_string(kind) + " flag " +
@@ -330,10 +337,9 @@ class planar_driver {
                          ref, res, [&] { s.solveCoupledLines(kind, flag, params, ref, res); });
       }
       case 7: {
-        ResultTable reference, result;
-        const bool own = own_tables(reference, result);
-        ResultTable& ref = own ? reference : m_reference;
-        ResultTable& res = own ? result : m_result;
+        solver_tables t(*this);
+        ResultTable& ref = *t.reference;
+        ResultTable& res = *t.result;
         if (ref.size() >= 7 && ref[6].size() >= 2 && m_in.ConsumeBool()) {
           ref[6][0] = m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width);
           ref[6][1] = m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width);
@@ -349,10 +355,9 @@ class planar_driver {
                          ref, res, [&] { s.solveSingleLine(flag, kind, width, ref, res, code); });
       }
       case 8: {
-        ResultTable reference, result;
-        const bool own = own_tables(reference, result);
-        ResultTable& ref = own ? reference : m_reference;
-        ResultTable& res = own ? result : m_result;
+        solver_tables t(*this);
+        ResultTable& ref = *t.reference;
+        ResultTable& res = *t.result;
         std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
         std::int32_t n = count(m_in.ConsumeIntegralInRange<int>(1, 3));
         std::vector<double> geometry = {0.0,
