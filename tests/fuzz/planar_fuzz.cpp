@@ -268,9 +268,27 @@ class planar_driver {
     p[45] = m_in.ConsumeBool() ? 0.01 : around(0.01);
     p[46] = frequency();
     p[48] = m_in.ConsumeBool() ? static_cast<double>(m_in.ConsumeBool()) : around(0.0);
+    keep_affordable(p);
     if (m_in.ConsumeIntegralInRange<int>(0, 7) == 0)
       p.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 48));
     return p;
+  }
+
+  // A solve's work grows steeply with its order (lines times basis
+  // functions, the solver takes one basis function above 12 lines). Above
+  // order 24 a sound solve whose root search fails (slot lines, high
+  // frequencies) takes up to a second in the plain build and ten here, so
+  // such a solve is given fewer basis functions: the timeout stays a test
+  // for hangs.
+  static constexpr double largest_order = 24.0;
+
+  static void keep_affordable(std::vector<double>& p) {
+    const double lines = p[0], nbasiss = p[42];
+    if (!(lines >= 1.0 && lines < 13.0 && std::isfinite(nbasiss) && nbasiss >= 1.0))
+      return;  // one basis function, or refused before any work
+    const double n = std::trunc(lines);
+    if (n * std::min(std::trunc(nbasiss), 5.0) > largest_order)
+      p[42] = std::floor(largest_order / n);
   }
 
   std::int32_t solver_kind() {
@@ -360,6 +378,8 @@ class planar_driver {
         ResultTable& res = *t.result;
         std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
         std::int32_t n = count(m_in.ConsumeIntegralInRange<int>(1, 3));
+        // The builder solves with five basis functions up to 12 lines.
+        if (n > 4 && n <= 12) n = 4;
         std::vector<double> geometry = {0.0,
                                         0.0,
                                         frequency(),
