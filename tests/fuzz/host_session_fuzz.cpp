@@ -409,7 +409,6 @@ class contract_breaking_driver : public decoder {
 struct kept_handle {
   std::uint32_t model;
   bool consolidated = false;  // committed before the last message code 1
-  bool isolated = false;      // alone in its run since the host isolated it
 };
 
 // A batch and what the host learnt from it, kept so that every call it makes
@@ -562,7 +561,6 @@ class contract_keeping_driver : public decoder {
                      handle))
       return;
     k.session->isolate(handle);
-    k.handles[handle].isolated = true;
     void* m = k.session->modify_instance(handle);
     if (!m) return;
     k.instance_modifier = m;
@@ -607,10 +605,7 @@ class contract_keeping_driver : public decoder {
     std::uint32_t handle = 0, other = 0;
     switch (m_in.ConsumeIntegralInRange<int>(0, 9)) {
       case 0:
-        if (pick_handle(k, consolidated, handle)) {
-          s.isolate(handle);
-          k.handles[handle].isolated = true;
-        }
+        if (pick_handle(k, consolidated, handle)) s.isolate(handle);
         return;
       case 1: {
         // Not the instance the open modifier changes.
