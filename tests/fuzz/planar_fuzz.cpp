@@ -275,15 +275,18 @@ class planar_driver {
   }
 
   // A solve's work grows steeply with its order (lines times basis
-  // functions, the solver takes one basis function above 12 lines). Above
-  // order 24 a sound solve whose root search fails (slot lines, high
-  // frequencies) takes up to a second in the plain build and ten here, so
-  // such a solve is given fewer basis functions: the timeout stays a test
-  // for hangs.
+  // functions; the solver takes one basis function above 12 lines). A sound
+  // solve of order above 24, or of more than 13 lines, whose root search
+  // fails (slot lines, high frequencies, wide boxes) takes up to a second
+  // in the plain build and more than ten here. Such a solve is made smaller
+  // (fewer basis functions, 13 lines), so that the timeout stays a test for
+  // hangs.
   static constexpr double largest_order = 24.0;
+  static constexpr std::int32_t most_lines = 13;
 
   static void keep_affordable(std::vector<double>& p) {
     const double lines = p[0], nbasiss = p[42];
+    if (lines >= most_lines + 1.0 && lines < 21.0) p[0] = most_lines;
     if (!(lines >= 1.0 && lines < 13.0 && std::isfinite(nbasiss) && nbasiss >= 1.0))
       return;  // one basis function, or refused before any work
     const double n = std::trunc(lines);
@@ -380,6 +383,7 @@ class planar_driver {
         std::int32_t n = count(m_in.ConsumeIntegralInRange<int>(1, 3));
         // The builder solves with five basis functions up to 12 lines.
         if (n > 4 && n <= 12) n = 4;
+        if (n > most_lines && n <= 20) n = most_lines;
         std::vector<double> geometry = {0.0,
                                         0.0,
                                         frequency(),
