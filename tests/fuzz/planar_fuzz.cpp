@@ -234,8 +234,8 @@ class planar_driver {
     ResultTable m_own_result;
   };
 
-  std::vector<double> line_inputs(bool coupled) {
-    if (coupled) return coupled_parameters();
+  std::vector<double> line_inputs(bool coupled, double f) {
+    if (coupled) return coupled_parameters(f);
     std::vector<double> inputs = {around(m_profile->width), around(m_profile->second),
                                   m_in.ConsumeBool() ? 1.0 : around(0.0)};
     if (m_in.ConsumeIntegralInRange<int>(0, 7) == 0)
@@ -245,7 +245,7 @@ class planar_driver {
 
   // The coupled entry's parameter vector: N lines of the profile's width
   // and gap, walls, basis count, terms, tolerances, frequency, symmetry.
-  std::vector<double> coupled_parameters() {
+  std::vector<double> coupled_parameters(double entry_frequency) {
     std::vector<double> p(49, 0.0);
     const double lines_picks[] = {1, 2, 3, 2, 1, 12, 13, 20, 21, 0, -1, 2.5};
     const double n = m_in.ConsumeBool() ? m_in.PickValueInArray(lines_picks) : around(2.0);
@@ -268,30 +268,67 @@ class planar_driver {
     p[45] = m_in.ConsumeBool() ? 0.01 : around(0.01);
     p[46] = frequency();
     p[48] = m_in.ConsumeBool() ? static_cast<double>(m_in.ConsumeBool()) : around(0.0);
-    keep_affordable(p);
+    keep_affordable(p, entry_frequency);
     if (m_in.ConsumeIntegralInRange<int>(0, 7) == 0)
       p.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 48));
     return p;
   }
 
-  // A solve's work grows steeply with its order (lines times basis
-  // functions; the solver takes one basis function above 12 lines). A sound
-  // solve of order above 24, or of more than 13 lines, whose root search
-  // fails (slot lines, high frequencies, wide boxes) takes up to a second
-  // in the plain build and more than ten here. Such a solve is made smaller
-  // (fewer basis functions, 13 lines), so that the timeout stays a test for
-  // hangs.
-  static constexpr double largest_order = 24.0;
-  static constexpr std::int32_t most_lines = 13;
+  // A sound solve whose three root searches fail ends in the mode scan:
+  // some 60,000 evaluations of the mode determinant, each of order^2 times K
+  // spectral terms (the order is lines times basis functions, the solver
+  // takes one basis function above 12 lines; K = sqrt(er) k0 a is the exact
+  // term count of a box a wide, 40 to 500). With order^2 K above this budget
+  // such a solve takes more than a second in the plain build and more than
+  // the timeout in this instrumented one, so it is made smaller (fewer basis
+  // functions, then fewer lines): the timeout stays a test for hangs.
+  static constexpr double solve_budget = 32000.0;
 
-  static void keep_affordable(std::vector<double>& p) {
+  // K at most, for lines and gaps up to w and g wide, default walls as far
+  // out as the solver ever puts them, or given ones.
+  double exact_terms_bound(double n, double w, double g, double walls, double f) const {
+    Substrate& s = *m_medium;
+    const double h = std::fabs(s.h()), er = 1.02 * std::fabs(s.er()) + 1.0;
+    const double d = std::max({50.0 * w, 30.0 * (g + w), 50.0 * h, walls});
+    const double a = n * w + (n - 1.0) * g + 2.0 * d;
+    const double k = std::sqrt(er) * 20.959411e-9 * std::max({f, s.frequency, 1e8}) * a;
+    return std::isfinite(k) ? std::min(std::max(k, 40.0), 500.0) : 500.0;
+  }
+
+  // The line count that keeps a solve within the budget, and its basis
+  // count (bases, changed in place unless the caller fixed it).
+  double affordable_lines(double n, double& bases, double w, double g, double walls, double f,
+                          bool bases_fixed = false) const {
+    auto order = [](double lines, double b) { return lines * (lines > 12.0 ? 1.0 : b); };
+    double k = exact_terms_bound(n, w, g, walls, f);
+    while (order(n, bases) * order(n, bases) * k > solve_budget && n > 1.0) {
+      if (!bases_fixed && bases > 1.0 && n <= 12.0) {
+        bases -= 1.0;
+      } else {
+        n -= 1.0;
+        k = exact_terms_bound(n, w, g, walls, f);
+      }
+    }
+    return n;
+  }
+
+  void keep_affordable(std::vector<double>& p, double f) const {
     const double lines = p[0], nbasiss = p[42];
-    if (lines >= most_lines + 1.0 && lines < 21.0) p[0] = most_lines;
-    if (!(lines >= 1.0 && lines < 13.0 && std::isfinite(nbasiss) && nbasiss >= 1.0))
-      return;  // one basis function, or refused before any work
+    if (!(lines >= 1.0 && lines < 21.0 && std::isfinite(nbasiss) && nbasiss >= 1.0))
+      return;  // refused before any work
     const double n = std::trunc(lines);
-    if (n * std::min(std::trunc(nbasiss), 5.0) > largest_order)
-      p[42] = std::floor(largest_order / n);
+    double w = 0.0, g = 0.0;
+    for (int i = 1; i <= static_cast<int>(n); ++i) {
+      w = std::max(w, std::fabs(p[2 * i - 1]));
+      if (i < n) g = std::max(g, std::fabs(p[2 * i]));
+    }
+    const double walls = std::max(std::fabs(p[40]), std::fabs(p[41]));
+    if (!std::isfinite(w + g + walls)) return;  // refused before any work
+    double bases = std::min(std::trunc(nbasiss), 5.0);
+    const double fitting = affordable_lines(n, bases, w, g, walls, std::max(p[46], f));
+    if (fitting == n && bases == std::min(std::trunc(nbasiss), 5.0)) return;
+    p[0] = fitting;
+    p[42] = bases;
   }
 
   std::int32_t solver_kind() {
@@ -352,7 +389,7 @@ class planar_driver {
         ResultTable& ref = *t.reference;
         ResultTable& res = *t.result;
         std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
-        const std::vector<double> params = coupled_parameters();
+        const std::vector<double> params = coupled_parameters(0.0);
         return on_tables("solveCoupledLines kind " + std::to_string(kind) + " flag " +
                              std::to_string(flag) + " params " + reals(params),
                          ref, res, [&] { s.solveCoupledLines(kind, flag, params, ref, res); });
@@ -381,9 +418,6 @@ class planar_driver {
         ResultTable& res = *t.result;
         std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
         std::int32_t n = count(m_in.ConsumeIntegralInRange<int>(1, 3));
-        // The builder solves with five basis functions up to 12 lines.
-        if (n > 4 && n <= 12) n = 4;
-        if (n > most_lines && n <= 20) n = most_lines;
         std::vector<double> geometry = {0.0,
                                         0.0,
                                         frequency(),
@@ -393,6 +427,13 @@ class planar_driver {
                                         around(m_profile->width),
                                         around(m_profile->second),
                                         m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width)};
+        // The builder solves with five basis functions up to 12 lines.
+        double bases = 5.0;
+        const double w = std::max(std::fabs(geometry[4]), std::fabs(geometry[6]));
+        const double g = std::max(std::fabs(geometry[5]), std::fabs(geometry[7]));
+        if (n >= 1 && n <= 20 && std::isfinite(w + g + geometry[8]))
+          n = static_cast<std::int32_t>(
+              affordable_lines(n, bases, w, g, std::fabs(geometry[8]), geometry[2], true));
         if (m_in.ConsumeIntegralInRange<int>(0, 5) == 0)
           geometry.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 8));
         return on_tables("coupledLineParameters kind " + std::to_string(kind) + " flag " +
@@ -431,7 +472,7 @@ class planar_driver {
     const std::uint32_t request[3] = {0, 0,
                                       m_in.ConsumeBool() ? m_in.PickValueInArray(codes)
                                                          : m_in.ConsumeIntegral<std::uint32_t>()};
-    const std::vector<double> inputs = line_inputs(job == 2);
+    const std::vector<double> inputs = line_inputs(job == 2, f);
     const char* const names[] = {"evaluateAtFrequency", "evaluateAtFrequencyRestoring",
                                  "prepareAndEvaluateStatic", "evaluateStatic"};
     const std::string call = std::string(names[which]) + " f " + real(f) + " job " +
