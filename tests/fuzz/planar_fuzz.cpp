@@ -427,13 +427,16 @@ class planar_driver {
                                         around(m_profile->width),
                                         around(m_profile->second),
                                         m_in.ConsumeBool() ? 0.0 : around(10 * m_profile->width)};
-        // The builder solves with five basis functions up to 12 lines.
+        // The builder solves with five basis functions up to 12 lines; the
+        // coplanar kinds read their line, gap and walls further on.
         double bases = 5.0;
-        const double w = std::max(std::fabs(geometry[4]), std::fabs(geometry[6]));
-        const double g = std::max(std::fabs(geometry[5]), std::fabs(geometry[7]));
-        if (n >= 1 && n <= 20 && std::isfinite(w + g + geometry[8]))
+        const bool coplanar = kind == 6 || kind == 7;
+        const double w = std::fabs(geometry[coplanar ? 6 : 4]);
+        const double g = std::fabs(geometry[coplanar ? 7 : 5]);
+        const double walls = coplanar ? std::fabs(geometry[8]) : 0.0;
+        if (n >= 1 && n <= 20 && std::isfinite(w + g + walls))
           n = static_cast<std::int32_t>(
-              affordable_lines(n, bases, w, g, std::fabs(geometry[8]), geometry[2], true));
+              affordable_lines(n, bases, w, g, walls, geometry[2], true));
         if (m_in.ConsumeIntegralInRange<int>(0, 5) == 0)
           geometry.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 8));
         return on_tables("coupledLineParameters kind " + std::to_string(kind) + " flag " +
