@@ -282,7 +282,7 @@ class planar_driver {
   // such a solve takes more than a second in the plain build and more than
   // the timeout in this instrumented one, so it is made smaller (fewer basis
   // functions, then fewer lines): the timeout stays a test for hangs.
-  static constexpr double solve_budget = 32000.0;
+  static constexpr double solve_budget = 16000.0;
 
   // K at most, for lines and gaps up to w and g wide, default walls as far
   // out as the solver ever puts them, or given ones.
