@@ -275,14 +275,16 @@ class planar_driver {
   }
 
   // A sound solve whose three root searches fail ends in the mode scan:
-  // some 60,000 evaluations of the mode determinant, each of order^2 times K
-  // spectral terms (the order is lines times basis functions, the solver
-  // takes one basis function above 12 lines; K = sqrt(er) k0 a is the exact
-  // term count of a box a wide, 40 to 500). With order^2 K above this budget
-  // such a solve takes more than a second in the plain build and more than
-  // the timeout in this instrumented one, so it is made smaller (fewer basis
-  // functions, then fewer lines): the timeout stays a test for hangs.
-  static constexpr double solve_budget = 16000.0;
+  // some 60,000 evaluations of the mode determinant, each growing with the
+  // square of the solve's order (lines times basis functions; the solver
+  // takes one basis function above 12 lines) and with its exact spectral
+  // terms K = sqrt(er) k0 a of a box a wide (40 to 500). Above order 12, or
+  // order^2 max(K, 100) above this budget, such a solve takes up to a
+  // second in the plain build and more than the timeout in this
+  // instrumented one; it is made smaller (fewer basis functions, then fewer
+  // lines), so that the timeout stays a test for hangs.
+  static constexpr double largest_order = 12.0;
+  static constexpr double solve_budget = 32000.0;
 
   // K at most, for lines and gaps up to w and g wide, default walls as far
   // out as the solver ever puts them, or given ones.
@@ -292,30 +294,33 @@ class planar_driver {
     const double d = std::max({50.0 * w, 30.0 * (g + w), 50.0 * h, walls});
     const double a = n * w + (n - 1.0) * g + 2.0 * d;
     const double k = std::sqrt(er) * 20.959411e-9 * std::max({f, s.frequency, 1e8}) * a;
-    return std::isfinite(k) ? std::min(std::max(k, 40.0), 500.0) : 500.0;
+    return std::isfinite(k) ? std::min(std::max(k, 100.0), 500.0) : 500.0;
   }
 
-  // The line count that keeps a solve within the budget, and its basis
+  // The line count that keeps a solve within both limits, and its basis
   // count (bases, changed in place unless the caller fixed it).
   double affordable_lines(double n, double& bases, double w, double g, double walls, double f,
-                          bool bases_fixed = false) const {
+                          bool bases_fixed) const {
     auto order = [](double lines, double b) { return lines * (lines > 12.0 ? 1.0 : b); };
-    double k = exact_terms_bound(n, w, g, walls, f);
-    while (order(n, bases) * order(n, bases) * k > solve_budget && n > 1.0) {
+    auto too_much = [&](double lines, double b) {
+      const double o = order(lines, b);
+      return o > largest_order || o * o * exact_terms_bound(lines, w, g, walls, f) > solve_budget;
+    };
+    while (too_much(n, bases) && n > 1.0) {
       if (!bases_fixed && bases > 1.0 && n <= 12.0) {
         bases -= 1.0;
       } else {
         n -= 1.0;
-        k = exact_terms_bound(n, w, g, walls, f);
       }
     }
     return n;
   }
 
+  // Widths and gaps of a vector of lines, or of the builder's geometry, as
+  // far as they are finite; a value that is not is refused before any work.
   void keep_affordable(std::vector<double>& p, double f) const {
     const double lines = p[0], nbasiss = p[42];
-    if (!(lines >= 1.0 && lines < 21.0 && std::isfinite(nbasiss) && nbasiss >= 1.0))
-      return;  // refused before any work
+    if (!(lines >= 1.0 && lines < 21.0 && std::isfinite(nbasiss) && nbasiss >= 1.0)) return;
     const double n = std::trunc(lines);
     double w = 0.0, g = 0.0;
     for (int i = 1; i <= static_cast<int>(n); ++i) {
@@ -323,9 +328,9 @@ class planar_driver {
       if (i < n) g = std::max(g, std::fabs(p[2 * i]));
     }
     const double walls = std::max(std::fabs(p[40]), std::fabs(p[41]));
-    if (!std::isfinite(w + g + walls)) return;  // refused before any work
+    if (!std::isfinite(w + g + walls)) return;
     double bases = std::min(std::trunc(nbasiss), 5.0);
-    const double fitting = affordable_lines(n, bases, w, g, walls, std::max(p[46], f));
+    const double fitting = affordable_lines(n, bases, w, g, walls, std::max(p[46], f), false);
     if (fitting == n && bases == std::min(std::trunc(nbasiss), 5.0)) return;
     p[0] = fitting;
     p[42] = bases;
