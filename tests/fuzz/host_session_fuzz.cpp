@@ -18,6 +18,7 @@
 // its refusals, so there any failed assertion is a finding.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -579,11 +580,24 @@ class contract_keeping_driver : public decoder {
     if (m) set_one(*k.session, m, 13);
   }
 
+  // An instance commit computes the device at every frequency of the host's
+  // list, some 7 microseconds a point in this instrumented build; an input
+  // commits no more once it has computed this many points, so that the
+  // timeout stays a test for hangs.
+  static constexpr std::size_t point_budget = 200000;
+
+  bool affordable_commit() {
+    const std::size_t points = std::max<std::size_t>(m_host.frequencies.size(), 1);
+    if (m_points + points > point_budget) return false;
+    m_points += points;
+    return true;
+  }
+
   void commit(kept_session& k) {
     host_session& s = *k.session;
     const bool instance = k.instance_modifier && (!k.model_modifier || m_in.ConsumeBool());
     void* m = instance ? k.instance_modifier : k.model_modifier;
-    if (!m) return;
+    if (!m || (instance && !affordable_commit())) return;
     if (instance) {
       // Closed whatever the answer: the host opens the next instance anew.
       k.instance_modifier = nullptr;
@@ -724,6 +738,7 @@ class contract_keeping_driver : public decoder {
     s.set_real(m, "b", m_in.ConsumeBool() ? 0.01016 : value());
     s.set_real(m, "p", m_in.ConsumeBool() ? 0.1 : value());
     if (m_in.ConsumeBool()) s.set_port_count(m, m_in.ConsumeBool() ? 1 : index({}));
+    if (!affordable_commit()) return;
     k.instance_modifier = nullptr;
     const std::uint32_t handle = s.commit_instance(m);
     if (handle != 0xFFFFFFFFu) k.handles[handle] = {k.instance_model};
@@ -738,6 +753,7 @@ class contract_keeping_driver : public decoder {
   wavepath_test::library_api m_api = wavepath_test::library_api::linked();
   test_host m_host;
   std::vector<kept_session> m_sessions;
+  std::size_t m_points = 0;  // frequency points the input's commits computed
 };
 
 // In a contract-keeping session an assertion is a finding.
