@@ -328,7 +328,7 @@ class planar_driver {
       if (i < n) g = std::max(g, std::fabs(p[2 * i]));
     }
     const double walls = std::max(std::fabs(p[40]), std::fabs(p[41]));
-    if (!std::isfinite(w + g + walls)) return;
+    if (!std::isfinite(w) || !std::isfinite(g) || !std::isfinite(walls)) return;
     double bases = std::min(std::trunc(nbasiss), 5.0);
     const double fitting = affordable_lines(n, bases, w, g, walls, std::max(p[46], f), false);
     if (fitting == n && bases == std::min(std::trunc(nbasiss), 5.0)) return;
@@ -439,7 +439,7 @@ class planar_driver {
         const double w = std::fabs(geometry[coplanar ? 6 : 4]);
         const double g = std::fabs(geometry[coplanar ? 7 : 5]);
         const double walls = coplanar ? std::fabs(geometry[8]) : 0.0;
-        if (n >= 1 && n <= 20 && std::isfinite(w + g + walls))
+        if (n >= 1 && n <= 20 && std::isfinite(w) && std::isfinite(g) && std::isfinite(walls))
           n = static_cast<std::int32_t>(
               affordable_lines(n, bases, w, g, walls, geometry[2], true));
         if (m_in.ConsumeIntegralInRange<int>(0, 5) == 0)
