@@ -261,6 +261,20 @@ TEST_F(SampleBatch, InstanceCommitFailuresReportAndPlaceNothing) {
   EXPECT_TRUE(batch().system().m_current_name.empty());
 }
 
+TEST_F(SampleBatch, ModelParametersOnAModifierInvalidatedByAFailedCommitAreRefused) {
+  ASSERT_EQ(session->add_model("M1"), 0);
+  hooks.setup_instance_answer = 0;
+  void* m = session->new_instance(0);
+  ASSERT_EQ(session->commit_instance(m), NO_HANDLE);
+  wavepath_test::recording_assertions asserts;
+  // Nothing is bound and the modifier names no model: nothing can be stored.
+  EXPECT_EQ(session->set_real(m, "K", 2.0), -1);
+  EXPECT_EQ(session->set_boolean(m, "K", true), -1);
+  EXPECT_EQ(session->set_integer(m, "K", 2), -1);
+  EXPECT_EQ(batch().instance_modifier()->bound_model_modifier(), nullptr);
+  EXPECT_TRUE(asserts.texts().empty()) << asserts.texts()[0];
+}
+
 TEST_F(SampleBatch, SetupRefusalWithMinusOneRemovesTheDerivedModel) {
   ASSERT_EQ(session->add_model("M1"), 0);
   hooks.setup_instance_answer = -1;

@@ -83,14 +83,18 @@ void instance_parameter_modifier<M>::begin_modify(model_entry<M>* me, std::uint3
 }
 
 template <class M>
+bool instance_parameter_modifier<M>::names_a_model() const {
+  const std::int32_t model_index = m_instance_id.model_index();
+  return model_index >= 0 && static_cast<index_t>(model_index) < m_batch->model_entries().size();
+}
+
+template <class M>
 model_parameter_modifier<M>* instance_parameter_modifier<M>::bind() {
   if (m_obj_type == modify) return nullptr;
   if (!m_bound_model_modifier) {
-    const std::int32_t model_index = m_instance_id.model_index();
-    if (model_index < 0 || static_cast<index_t>(model_index) >= m_batch->model_entries().size())
-      return nullptr;
+    if (!names_a_model()) return nullptr;
     m_bound_model_modifier = m_batch->model_modifier();
-    m_bound_model_modifier->begin_derived(static_cast<std::uint32_t>(model_index));
+    m_bound_model_modifier->begin_derived(static_cast<std::uint32_t>(m_instance_id.model_index()));
   }
   return m_bound_model_modifier;
 }
@@ -100,6 +104,8 @@ std::int32_t instance_parameter_modifier<M>::model_real(const char* name, double
   if (!model_side(name)) return -1;
   if (m_obj_type == modify) return -1;
   if (m_bound_model_modifier) return m_bound_model_modifier->set_real_parameter(name, value);
+  // No model to compare with, so the value cannot be "already held".
+  if (!names_a_model()) return -1;
   model_parameter_modifier<M>* derived =
       m_batch->derive_model(m_instance_id.model_index(), name, value);
   if (!derived) return 1;
