@@ -380,6 +380,30 @@ TEST_F(SampleBatch, RemovedModelIdsAreReusedOnceAndOnlyWhenEmpty) {
   EXPECT_EQ(session->add_model("new"), 2);
 }
 
+TEST_F(SampleBatch, AModelTheOpenInstanceModifierTargetsCannotBeRemoved) {
+  ASSERT_EQ(session->add_model("M0"), 0);
+  void* m = session->new_instance(0);
+  EXPECT_EQ(session->set_real(m, "X", 5.0), 1);
+  EXPECT_FALSE(session->remove_model(0));
+  EXPECT_FALSE(batch().is_free_model_id(0));
+  const std::uint32_t first = session->commit_instance(m);
+  ASSERT_EQ(first, 0u);
+  EXPECT_EQ(session->add_model("M1"), 1);  // no id was freed to reuse
+  EXPECT_EQ(add_instance(1, "other", 7.0), 1u);
+  session->message(1);
+  EXPECT_EQ(session->total_instance_count(), 2u);
+  double x = 0;
+  ASSERT_TRUE(session->get_real(session->instance_parameter_reader(first), "X", &x));
+  EXPECT_EQ(x, 5.0);
+  EXPECT_EQ(batch().instance_from_handle(first).model_index(), 0);
+  EXPECT_TRUE(session->remove_instance(first));
+  ASSERT_TRUE(session->get_real(session->instance_parameter_reader(1), "X", &x));
+  EXPECT_EQ(x, 7.0);
+  // Once the modifier has moved on, the empty model goes as before.
+  EXPECT_TRUE(session->remove_model(0));
+  EXPECT_EQ(session->new_instance(0), nullptr);
+}
+
 TEST_F(SampleBatch, MarksPrintingAndReaderTexts) {
   ASSERT_EQ(session->add_model("M1"), 0);
   void* m = session->new_instance(0);

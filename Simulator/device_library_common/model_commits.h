@@ -137,7 +137,8 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       m_status = static_cast<std::uint32_t>(check_instance(
           model, m_instance_parameters, *m_system, m_obj_type == create, m_batch, m_port_count));
     } else if (static_cast<std::int32_t>(m_status) == -1 && derived) {
-      m_batch->remove_model(static_cast<std::uint32_t>(m_instance_id.model_index()));
+      // The batch's own removal, which the model this modifier targets would refuse.
+      m_batch->give_up_model(static_cast<std::uint32_t>(m_instance_id.model_index()));
       m_bound_model_modifier = nullptr;
     }
     if (m_status == 1) {
