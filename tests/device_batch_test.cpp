@@ -2,64 +2,12 @@
 
 #include <stdexcept>
 
-#include "Simulator/device_library_common/basic_device_library.h"
-#include "host/host_session.h"
-#include "support/host_fixture.h"
 #include "support/recording_assert.h"
-#include "support/sample_model.h"
+#include "support/sample_batch.h"
 
 namespace {
 
-using wavepath_test::host_session;
-using wavepath_test::sample_hooks;
-using wavepath_test::test_host;
-using vesko::device_batch;
-using vesko::sample_model;
-
-constexpr std::uint32_t NO_HANDLE = 0xFFFFFFFFu;
-
-vesko::device_batch_base* make_sample_batch() { return new device_batch<sample_model>(); }
-
-class SampleBatch : public ::testing::Test {
- protected:
-  SampleBatch() {
-    wavepath_test::reset_error_manager_proxy();
-    sample_hooks::current().reset();
-    vesko::register_model("sample_model", &make_sample_batch);
-    session.reset(new host_session(api, host, "Sample_Model"));
-    session->install_host_functions();
-    host.clear_records();
-  }
-  ~SampleBatch() override {
-    session.reset();
-    wavepath_test::reset_error_manager_proxy();
-  }
-
-  device_batch<sample_model>& batch() {
-    return *static_cast<device_batch<sample_model>*>(
-        static_cast<vesko::device_batch_base*>(session->batch()));
-  }
-  const vesko::model_entry<sample_model>& entry(std::uint32_t id) {
-    return batch().model_entries()[id];
-  }
-  std::vector<std::uint32_t> run_counts(std::uint32_t id) {
-    std::vector<std::uint32_t> counts;
-    for (const auto& run : entry(id).instance_runs()) counts.push_back(run.second);
-    return counts;
-  }
-  std::uint32_t add_instance(std::uint32_t model, const char* name, double x) {
-    void* m = session->new_instance(model);
-    session->set_name(m, name);
-    EXPECT_EQ(session->set_real(m, "x", x), 1);
-    return session->commit_instance(m);
-  }
-  std::vector<std::string> texts() const { return host.message_texts(); }
-
-  wavepath_test::library_api api = wavepath_test::library_api::linked();
-  test_host host;
-  std::unique_ptr<host_session> session;
-  sample_hooks& hooks = sample_hooks::current();
-};
+using wavepath_test::SampleBatch;
 
 TEST_F(SampleBatch, FreshBatchCountsNothingAndReportsZeros) {
   EXPECT_STREQ(session->model_name(), "sample_model");
