@@ -41,14 +41,14 @@ std::int32_t model_parameter_modifier<M>::commit_model() {
       }
     }
   } catch (const std::bad_alloc&) {
-    report(*m_system, 4, "memory allocation failed");
+    report_if_possible(*m_system, 4, "memory allocation failed");
     result = -1;
   } catch (...) {
-    report(*m_system, 4, "unknown error");
+    report_if_possible(*m_system, 4, "unknown error");
     result = -1;
   }
   m_system->m_current_name.clear();
-  flush_messages(*m_system);
+  flush_messages_if_possible(*m_system);
   return result;
 }
 
@@ -153,16 +153,16 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       m_instance_id = instance_identifier();
     }
   } catch (const std::bad_alloc&) {
-    report(*m_system, 4, "memory allocation failed");
+    report_if_possible(*m_system, 4, "memory allocation failed");
     m_instance_id = instance_identifier();
   } catch (const std::exception& failure) {
-    report(*m_system, 4, failure.what());
+    report_if_possible(*m_system, 4, failure.what());
     m_instance_id = instance_identifier();
   } catch (...) {
-    report(*m_system, 4, "unknown error");
+    report_if_possible(*m_system, 4, "unknown error");
     m_instance_id = instance_identifier();
   }
-  flush_messages(*m_system);
+  flush_messages_if_possible(*m_system);
   m_system->m_current_name.clear();
   m_obj_type = invalid;
   return m_instance_id;
