@@ -98,6 +98,23 @@ TEST_F(SampleBatch, CommittedInstancesCountAfterConsolidation) {
   EXPECT_EQ(add_instance(0, "X3", 9.0), h0);
 }
 
+TEST_F(SampleBatch, InstanceIndexAndOrderCountTheInstancesOfEarlierModels) {
+  ASSERT_EQ(session->add_model("M0"), 0);
+  ASSERT_EQ(session->add_model("M1"), 1);
+  // Model 0 holds runs of counts [2, 1], model 1 one run of 3.
+  const std::uint32_t handles[] = {add_instance(0, "A", 1.0), add_instance(0, "B", 1.0),
+                                   add_instance(0, "C", 2.0), add_instance(1, "D", 1.0),
+                                   add_instance(1, "E", 1.0), add_instance(1, "F", 1.0)};
+  session->message(1);
+  ASSERT_EQ(run_counts(0), (std::vector<std::uint32_t>{2, 1}));
+  ASSERT_EQ(run_counts(1), (std::vector<std::uint32_t>{3}));
+  for (std::uint32_t i = 0; i < 6; ++i) EXPECT_EQ(session->instance_index(handles[i]), i) << i;
+  // Model first: run 0 of model 1 still comes after run 1 of model 0.
+  EXPECT_TRUE(session->instance_less(handles[2], handles[3]));
+  EXPECT_FALSE(session->instance_less(handles[3], handles[2]));
+  EXPECT_FALSE(session->instance_less(handles[5], handles[0]));
+}
+
 TEST_F(SampleBatch, IsolationAndModificationKeepHandlesAndRuns) {
   ASSERT_EQ(session->add_model("M1"), 0);
   std::vector<std::uint32_t> handles;
@@ -159,6 +176,14 @@ TEST_F(SampleBatch, RealModelParameterOnInstanceDerivesModelOnlyWhenItDiffers) {
   void* again = session->new_instance(0);
   EXPECT_EQ(session->set_real(again, "k", 3.0), 1);
   EXPECT_NE(batch().instance_modifier()->bound_model_modifier(), nullptr);
+
+  // A boolean takes the same path as its real value.
+  again = session->new_instance(0);
+  EXPECT_EQ(session->set_boolean(again, "L", false), 1);  // the model's own 0
+  EXPECT_EQ(batch().instance_modifier()->bound_model_modifier(), nullptr);
+  EXPECT_EQ(session->set_boolean(again, "K", true), 1);
+  ASSERT_NE(batch().instance_modifier()->bound_model_modifier(), nullptr);
+  EXPECT_EQ(batch().instance_modifier()->bound_model_modifier()->working_record().K, 1.0);
 }
 
 TEST_F(SampleBatch, ModelParametersAreRefusedOnAModifiedInstance) {
@@ -391,6 +416,11 @@ TEST_F(SampleBatch, MarksPrintingAndReaderTexts) {
   EXPECT_EQ(texts(), expected);
   for (const auto& message : host.messages) EXPECT_EQ(message.severity, 0);
   EXPECT_EQ(host.messages[1].key, "K = $1");
+  // The host's filter holds back the listing as well as the headings.
+  host.clear_records();
+  host.filter_passes = false;
+  EXPECT_EQ(session->print_parameters(handle), 1);
+  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(SampleBatch, HostIndicesOutsideTheTablesAnswerFailures) {
@@ -420,16 +450,30 @@ TEST_F(SampleBatch, MessageCodesCheckTheirArgumentsAndTheTemperaturePointer) {
   session->message(8);
   EXPECT_EQ(asserts.texts(), (std::vector<std::string>{"0 && \"unrecognized message\"",
                                                        "0 && \"unrecognized message\""}));
-  asserts.clear();
-  session->message(6);
-  session->message(2, "text");
-  EXPECT_TRUE(asserts.texts().empty());
-  session->message(4, "a");
-  EXPECT_EQ(asserts.texts(), std::vector<std::string>{"param2"});
-  asserts.clear();
-  session->install_hook(35, nullptr);
-  session->message(6);
-  EXPECT_EQ(asserts.texts(), std::vector<std::string>{"m_circuit_temperature_ptr != 0"});
+  const struct {
+    std::int32_t code;
+    const char* param1;
+    const char* param2;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {2, "text", nullptr, {}},        {2, nullptr, nullptr, {"param1"}},
+      {3, "text", nullptr, {}},        {3, nullptr, nullptr, {"param1"}},
+      {7, "text", nullptr, {}},        {7, nullptr, nullptr, {"param1"}},
+      {4, "a", "b", {}},               {4, nullptr, "b", {"param1"}},
+      {4, "a", nullptr, {"param2"}},   {5, "a", "b", {}},
+      {5, nullptr, "b", {"param1"}},   {5, "a", nullptr, {"param2"}},
+      {6, nullptr, nullptr, {}},
+  };
+  for (bool temperature : {true, false}) {
+    if (!temperature) session->install_hook(35, nullptr);
+    for (const auto& c : cases) {
+      asserts.clear();
+      session->message(c.code, c.param1, c.param2);
+      std::vector<std::string> expected = c.texts;
+      if (!temperature) expected.push_back("m_circuit_temperature_ptr != 0");
+      EXPECT_EQ(asserts.texts(), expected) << "code " << c.code << ", temperature " << temperature;
+    }
+  }
 }
 
 TEST_F(SampleBatch, InstanceModifierOpeningsResetWhatTheyShould) {
@@ -448,12 +492,12 @@ TEST_F(SampleBatch, InstanceModifierOpeningsResetWhatTheyShould) {
   EXPECT_FALSE(session->set_port_count(model, 1));
   EXPECT_FALSE(session->modifier_query_6(model));
   EXPECT_FALSE(session->modifier_query_6(m));
-  hooks.setup_instance_answer = 0;
+  hooks.setup_instance_answer = 7;
   m = session->new_instance(0);
-  session->commit_instance(m);
-  EXPECT_EQ(session->status(m), 0u);
+  EXPECT_EQ(session->commit_instance(m), NO_HANDLE);
+  EXPECT_EQ(session->status(m), 7u);  // the hook's answer
   session->modify_instance(handle);
-  EXPECT_EQ(session->status(m), 0u);  // kept by modify
+  EXPECT_EQ(session->status(m), 7u);  // kept by modify
   session->new_instance(0);
   EXPECT_EQ(session->status(m), 0u);
 }
