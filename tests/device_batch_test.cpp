@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "support/recording_assert.h"
 #include "support/sample_batch.h"
@@ -556,6 +562,161 @@ TEST_F(SampleBatch, InstanceModifierOpeningsResetWhatTheyShould) {
   EXPECT_EQ(session->status(m), 7u);  // kept by modify
   session->new_instance(0);
   EXPECT_EQ(session->status(m), 0u);
+}
+
+// The whole life of instances in two models, in random order, through the
+// hook pointers: every live instance must keep its own place, record and
+// index, whatever was added, consolidated, removed, isolated or modified.
+class RandomBatch : public SampleBatch {
+ protected:
+  struct expected {
+    std::uint32_t model;
+    double x;
+    std::string label;
+    bool consolidated;
+  };
+
+  static std::uint64_t bits(double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+  }
+
+  void set_record(void* m, double x, const std::string& label) {
+    ASSERT_EQ(session->set_real(m, "X", x), 1);
+    ASSERT_EQ(session->set_string(m, "label", label.c_str()), 1);
+  }
+
+  void check(const std::string& where) {
+    std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> places;
+    std::map<std::pair<std::uint32_t, std::int32_t>, std::uint32_t> in_run;
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::uint32_t> ordered;
+    std::uint32_t consolidated = 0;
+    for (const auto& live : m_live) {
+      const std::uint32_t handle = live.first;
+      const expected& e = live.second;
+      const vesko::instance_identifier& id = batch().instance_from_handle(handle);
+      ASSERT_TRUE(id.is_valid()) << where;
+      ASSERT_EQ(static_cast<std::uint32_t>(id.model_index()), e.model) << where;
+      ASSERT_TRUE(places.insert({id.model_index(), id.run_index(), id.index_in_run()}).second)
+          << where << ": two instances in one place";
+      double x = 0;
+      ASSERT_TRUE(session->get_real(session->instance_parameter_reader(handle), "X", &x)) << where;
+      ASSERT_EQ(bits(x), bits(e.x)) << where << ": handle " << handle << " lost its record";
+      const char* label = nullptr;
+      const bool has_label = session->get_string(session->instance_parameter_reader(handle), "LABEL", &label);
+      ASSERT_EQ(has_label ? std::string(label) : std::string(), e.label) << where;
+      if (e.consolidated) {
+        ++consolidated;
+        ++in_run[{e.model, id.run_index()}];
+        ordered[{id.model_index(), id.run_index(), id.index_in_run()}] = handle;
+      }
+    }
+    for (std::uint32_t model = 0; model < 2; ++model) {
+      const auto& runs = entry(model).instance_runs();
+      for (std::size_t r = 0; r < runs.size(); ++r) {
+        const auto it = in_run.find({model, static_cast<std::int32_t>(r)});
+        ASSERT_EQ(runs[r].second, it == in_run.end() ? 0u : it->second)
+            << where << ": count of run " << r << " of model " << model;
+      }
+      std::set<std::uint32_t> temporary;
+      for (const auto& run : entry(model).temporary_runs()) {
+        ASSERT_TRUE(temporary.insert(run.second.run_index).second) << where;
+        ASSERT_EQ(in_run.count({model, static_cast<std::int32_t>(run.second.run_index)}), 0u)
+            << where << ": a temporary run shares index " << run.second.run_index;
+      }
+    }
+    ASSERT_EQ(session->total_instance_count(), consolidated) << where;
+    // The flat index is the position in the order of model, run and place.
+    std::uint32_t rank = 0;
+    std::uint32_t previous = NO_HANDLE;
+    for (const auto& place : ordered) {
+      ASSERT_EQ(session->instance_index(place.second), rank++) << where;
+      if (previous != NO_HANDLE) {
+        ASSERT_TRUE(session->instance_less(previous, place.second)) << where;
+      }
+      previous = place.second;
+    }
+  }
+
+  std::map<std::uint32_t, expected> m_live;
+};
+
+TEST_F(RandomBatch, EveryInstanceKeepsItsPlaceRecordAndIndex) {
+  wavepath_test::recording_assertions asserts;
+  std::mt19937 random(20240611u);
+  auto nan_with_payload = [](std::uint64_t payload) {
+    const std::uint64_t b = 0x7ff8000000000000ull | payload;
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+  };
+  const double reals[] = {0.02413, 0.0, -0.0, nan_with_payload(0), nan_with_payload(5)};
+  const std::string labels[] = {"", "SUB1", std::string(300, 'S')};
+  auto pick = [&](bool highest_run) {
+    std::vector<std::uint32_t> handles;
+    for (const auto& live : m_live) handles.push_back(live.first);
+    if (!highest_run) return handles[random() % handles.size()];
+    return *std::max_element(handles.begin(), handles.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return batch().instance_from_handle(a).run_index() < batch().instance_from_handle(b).run_index();
+    });
+  };
+
+  ASSERT_EQ(session->add_model("M0"), 0);
+  ASSERT_EQ(session->add_model("M1"), 1);
+  int isolated = 0, removed = 0, refused = 0, modified = 0, consolidations = 0;
+  for (int step = 0; step < 5000; ++step) {
+    const unsigned op = random() % 100;
+    const std::string where = "step " + std::to_string(step);
+    if (op < 35 || m_live.empty()) {
+      const std::uint32_t model = random() % 2;
+      const double x = reals[random() % 5];
+      const std::string& label = labels[random() % 3];
+      void* m = session->new_instance(model);
+      set_record(m, x, label);
+      const std::uint32_t handle = session->commit_instance(m);
+      ASSERT_NE(handle, NO_HANDLE) << where;
+      ASSERT_EQ(m_live.count(handle), 0u) << where;
+      m_live[handle] = {model, x, label, false};
+    } else if (op < 42) {
+      session->message(1);
+      for (auto& live : m_live) live.second.consolidated = true;
+      ++consolidations;
+    } else if (op < 72) {
+      const std::uint32_t h = pick(op < 52);
+      const bool was_consolidated = m_live.at(h).consolidated;
+      const bool gone = session->remove_instance(h);
+      ASSERT_EQ(gone, was_consolidated) << where;
+      if (gone) m_live.erase(h);
+      gone ? ++removed : ++refused;
+    } else {
+      const std::uint32_t h = pick(false);
+      if (!m_live.at(h).consolidated) continue;
+      isolated += session->isolate(h);
+      if (op < 87) continue;
+      void* m = session->modify_instance(h);
+      ASSERT_NE(m, nullptr) << where;
+      const double x = reals[random() % 5];
+      const std::string& label = labels[random() % 3];
+      set_record(m, x, label);
+      ASSERT_EQ(session->commit_instance(m), h) << where;
+      m_live.at(h).x = x;
+      m_live.at(h).label = label;
+      ++modified;
+    }
+    check(where);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(asserts.texts().empty()) << where << ": " << asserts.texts()[0];
+  }
+  session->message(1);
+  for (auto& live : m_live) live.second.consolidated = true;
+  check("final consolidation");
+  // The sequence must have exercised every path, not only additions.
+  EXPECT_GT(isolated, 100);
+  EXPECT_GT(modified, 100);
+  EXPECT_GT(removed, 300);
+  EXPECT_GT(refused, 50);
+  EXPECT_GT(consolidations, 100);
 }
 
 }  // namespace
