@@ -58,8 +58,11 @@ TEST_F(SampleBatch, DerivedModelRunningOutOfMemoryFailsTheInstanceCommitAndKeeps
   EXPECT_EQ(answer, NO_HANDLE);
   EXPECT_TRUE(batch().system().m_current_name.empty());
   EXPECT_EQ(batch().model_entries().size(), 1u);
+  // Still open and bound: committing again derives the model and places the instance.
+  ASSERT_EQ(batch().instance_modifier()->object_kind(), 1u);
+  ASSERT_NE(batch().instance_modifier()->bound_model_modifier(), nullptr);
   hooks.in_setup_model = nullptr;
-  EXPECT_EQ(session->commit_instance(m), 0u);  // still open and bound
+  EXPECT_EQ(session->commit_instance(m), 0u);
   EXPECT_EQ(batch().instance_from_handle(0).model_index(), 1);
 }
 
