@@ -155,6 +155,23 @@ TEST_F(SampleBatch, IsolationAndModificationKeepHandlesAndRuns) {
   EXPECT_EQ(x, 6.0);
 }
 
+TEST_F(SampleBatch, ModifyingAnInstanceRemovedMeanwhileCommitsNothing) {
+  ASSERT_EQ(session->add_model("M1"), 0);
+  const std::uint32_t handle = add_instance(0, "X1", 1.0);
+  session->message(1);
+  void* m = session->modify_instance(handle);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(session->set_real(m, "X", 6.0), 1);
+  ASSERT_TRUE(session->remove_instance(handle));
+  hooks.calls.clear();
+  wavepath_test::recording_assertions asserts;
+  EXPECT_EQ(session->commit_instance(m), NO_HANDLE);
+  EXPECT_TRUE(hooks.calls.empty());
+  EXPECT_TRUE(asserts.texts().empty()) << asserts.texts()[0];
+  EXPECT_TRUE(batch().system().m_current_name.empty());
+  EXPECT_EQ(entry(0).instance_runs()[0].first.X, 1.0);
+}
+
 TEST_F(SampleBatch, RealModelParameterOnInstanceDerivesModelOnlyWhenItDiffers) {
   ASSERT_EQ(session->add_model("M1"), 0);
   void* m = session->new_instance(0);

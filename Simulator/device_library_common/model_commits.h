@@ -117,6 +117,12 @@ template <class M>
 instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
   // Not opened (or already committed): nothing to commit, no hook to run.
   if (!opened_for_commit()) return instance_identifier();
+  // An instance removed since modify_instance has no record left to change,
+  // and its handle may name another instance by now.
+  if (m_obj_type == modify && !names_the_modified_instance()) {
+    m_instance_id = instance_identifier();
+    return finish_commit();
+  }
 
   bool derived = false;
   try {
@@ -162,10 +168,23 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
     report_if_possible(*m_system, 4, "unknown error");
     m_instance_id = instance_identifier();
   }
+  return finish_commit();
+}
+
+template <class M>
+instance_identifier instance_parameter_modifier<M>::finish_commit() {
   flush_messages_if_possible(*m_system);
   m_system->m_current_name.clear();
   m_obj_type = invalid;
   return m_instance_id;
+}
+
+template <class M>
+bool instance_parameter_modifier<M>::names_the_modified_instance() const {
+  if (m_handle >= m_handle_table->size()) return false;
+  const instance_identifier& held = (*m_handle_table)[m_handle];
+  return held.is_valid() && held.device_batch() == m_instance_id.device_batch() &&
+         instance_identifier_equal()(held, m_instance_id);
 }
 
 template <class M>
