@@ -66,4 +66,26 @@ TEST_F(SampleBatch, DerivedModelRunningOutOfMemoryFailsTheInstanceCommitAndKeeps
   EXPECT_EQ(batch().instance_from_handle(0).model_index(), 1);
 }
 
+TEST_F(SampleBatch, IsolationRunningOutOfMemoryMovesNothing) {
+  ASSERT_EQ(session->add_model("M1"), 0);
+  const std::string label(40, 'L');  // too long to be copied without allocating
+  std::uint32_t handles[2];
+  for (std::uint32_t& handle : handles) {
+    void* m = session->new_instance(0);
+    ASSERT_EQ(session->set_string(m, "label", label.c_str()), 1);
+    handle = session->commit_instance(m);
+  }
+  session->message(1);
+  ASSERT_EQ(run_counts(0), (std::vector<std::uint32_t>{2}));
+  fail_allocations(true);
+  const bool moved = session->isolate(handles[1]);
+  fail_allocations(false);
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(run_counts(0), (std::vector<std::uint32_t>{2}));
+  EXPECT_EQ(batch().instance_from_handle(handles[1]).index_in_run(), 1);
+  EXPECT_EQ(session->total_instance_count(), 2u);
+  EXPECT_TRUE(session->isolate(handles[1]));
+  EXPECT_EQ(run_counts(0), (std::vector<std::uint32_t>{1, 1}));
+}
+
 }  // namespace
