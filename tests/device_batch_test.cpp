@@ -10,6 +10,7 @@
 
 #include "support/recording_assert.h"
 #include "support/sample_batch.h"
+#include "support/setter_cases.h"
 
 namespace {
 
@@ -210,54 +211,34 @@ TEST_F(SampleBatch, RealModelParameterOnInstanceDerivesModelOnlyWhenItDiffers) {
 }
 
 TEST_F(SampleBatch, OutOfRangeValuesAreStoredAndReportedAndFlaggedNamesRefused) {
-  enum class op { real, integer, boolean, text };
-  const struct {
-    bool instance;
-    op call;
-    const char* name;
-    double value;
-    const char* text;
-    std::int32_t answer;
-    const char* message;  // "" when none is posted
-    std::int32_t severity;
-  } cases[] = {
+  using wavepath_test::op;
+  using wavepath_test::side;
+  const char* const sample = "sample_model";
+  const wavepath_test::setter_case cases[] = {
       // Stored, and reported at severity 3 with the host's spelling and value.
-      {true, op::real, "y", 20.0, "", 1, "parameter y (=20) is outside the range [2,10].", 3},
-      {true, op::integer, "Y", 1, "", 1, "parameter Y (=1) is outside the range [2,10].", 3},
-      {true, op::boolean, "y", 1, "", 1, "parameter y (=1) is outside the range [2,10].", 3},
-      {true, op::real, "Y", 5.0, "", 1, "", 0},
-      {false, op::real, "l", 11.5, "", 1, "parameter l (=11.5) is outside the range [2,10].", 3},
-      {false, op::integer, "L", 0, "", 1, "parameter L (=0) is outside the range [2,10].", 3},
-      {false, op::boolean, "l", 0, "", 1, "parameter l (=0) is outside the range [2,10].", 3},
+      {sample, side::instance, op::real, "y", 20.0, "", 1,
+       "parameter y (=20) is outside the range [2,10].", 3},
+      {sample, side::instance, op::integer, "Y", 1, "", 1,
+       "parameter Y (=1) is outside the range [2,10].", 3},
+      {sample, side::instance, op::boolean, "y", 1, "", 1,
+       "parameter y (=1) is outside the range [2,10].", 3},
+      {sample, side::instance, op::real, "Y", 5.0, "", 1, "", 0},
+      {sample, side::model, op::real, "l", 11.5, "", 1,
+       "parameter l (=11.5) is outside the range [2,10].", 3},
+      {sample, side::model, op::integer, "L", 0, "", 1,
+       "parameter L (=0) is outside the range [2,10].", 3},
+      {sample, side::model, op::boolean, "l", 0, "", 1,
+       "parameter l (=0) is outside the range [2,10].", 3},
       // The refusing flag: -1 and no message, where an unflagged name is
       // converted or reported.
-      {true, op::real, "label", 0.5, "", -1, "", 0},
-      {true, op::text, "y", 0, "abc", -1, "", 0},
-      {true, op::text, "x", 0, "abc", -2, "x=abc not valid", 4},
-      {false, op::text, "l", 0, "abc", -1, "", 0},
-      {false, op::text, "k", 0, "abc", -2, "k=abc not valid", 4},
+      {sample, side::instance, op::real, "label", 0.5, "", -1, "", 0},
+      {sample, side::instance, op::text, "y", 0, "abc", -1, "", 0},
+      {sample, side::instance, op::text, "x", 0, "abc", -2, "x=abc not valid", 4},
+      {sample, side::model, op::text, "l", 0, "abc", -1, "", 0},
+      {sample, side::model, op::text, "k", 0, "abc", -2, "k=abc not valid", 4},
   };
+  for (const auto& c : cases) wavepath_test::expect_setter_case(api, host, c);
   ASSERT_EQ(session->add_model("M1"), 0);
-  for (const auto& c : cases) {
-    host.clear_records();
-    void* m = c.instance ? session->new_instance(0) : session->new_model();
-    std::int32_t answer = 0;
-    switch (c.call) {
-      case op::real: answer = session->set_real(m, c.name, c.value); break;
-      case op::integer: answer = session->set_integer(m, c.name, static_cast<std::int32_t>(c.value)); break;
-      case op::boolean: answer = session->set_boolean(m, c.name, c.value != 0); break;
-      case op::text: answer = session->set_string(m, c.name, c.text); break;
-    }
-    const std::string label = std::string(c.instance ? "instance " : "model ") + c.name;
-    EXPECT_EQ(answer, c.answer) << label;
-    if (*c.message) {
-      ASSERT_EQ(host.messages.size(), 1u) << label;
-      EXPECT_EQ(host.messages[0].text, c.message) << label;
-      EXPECT_EQ(host.messages[0].severity, c.severity) << label;
-    } else {
-      EXPECT_TRUE(host.messages.empty()) << label << ": " << host.messages[0].text;
-    }
-  }
   void* m = session->new_instance(0);
   session->set_real(m, "y", 20.0);
   EXPECT_EQ(batch().instance_modifier()->working_record().Y, 20.0);

@@ -75,7 +75,8 @@ bool system_proxy_overlay::find_named_object(system_proxy& system, const std::st
   // Candidates, longest first: the scope up to and including each "." at
   // position 1 or later, joined to the name; last the bare name (k == 0).
   for (std::size_t k = next_scope_end(scope, scope.size());; k = next_scope_end(scope, k)) {
-    const std::string_view head = k == 0 ? std::string_view() : std::string_view(scope).substr(0, k + 1);
+    const std::string_view head =
+        k == 0 ? std::string_view() : std::string_view(scope).substr(0, k + 1);
     const auto found = registry.find(joined_key{head, name});
     if (found != registry.end()) {
       *s = found->second.object.get();
