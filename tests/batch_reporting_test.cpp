@@ -205,8 +205,7 @@ TEST(ParseMessageCatalogue, EveryFormatByCode) {
       "$1 Can't interpret nodes of .subckt \"$2\"",
       "$1 with $2 nodes, does not match subcircuit $3 with $4 interface nodes.",
       "$1: .subckt \"$2\" instantiated recursively",
-      "$1: Cannot replace existing .subckt \"$2\" with .subckt \"$3\" due to differing case "
-      "sensitivity.",
+      "$1: Cannot replace existing .subckt \"$2\" with .subckt \"$3\" due to differing case sensitivity.",
       "$1: case-insensitive subcircuit reference \"$2\" is ambiguous.",
       "$1: Inappropriate modifier type $2",
       "$1 Unsupported object $2 (type $3)",
