@@ -171,6 +171,8 @@ class device_batch final : public device_batch_base {
   }
 
   // A model is given up only once it holds no instance at all, and only once.
+  // Nor while the open instance modifier would commit into it: a new model
+  // could take the freed id over and lose that instance.
   bool remove_model(const std::uint32_t& model_id) override {
     VESKO_ASSERT(model_id < m_model_entries.size());
     if (model_id >= m_model_entries.size()) return false;
@@ -178,7 +180,8 @@ class device_batch final : public device_batch_base {
       VESKO_ASSERT(m_model_entries[model_id].size() == 0);
       return false;
     }
-    return give_up_model_id(m_free_model_ids, model_id, m_model_entries.size());
+    if (targeted_by_open_instance(model_id)) return false;
+    return give_up_model(model_id);
   }
 
   void message(std::int32_t code, const void* param1, const void* param2) override {
@@ -302,6 +305,15 @@ class device_batch final : public device_batch_base {
     if (!owned(dev_id)) return 0;
     entry_type& entry = m_model_entries[static_cast<index_t>(dev_id.model_index())];
     return (entry.*change)(dev_id.run_index(), dev_id.index_in_run()) ? 1 : 0;
+  }
+
+  bool targeted_by_open_instance(std::uint32_t model_id) const {
+    const instance_parameter_modifier<M>* open = m_instance_modifier.get();
+    return open && open->object_kind() != instance_parameter_modifier<M>::invalid &&
+           open->identifier().model_index() == static_cast<std::int32_t>(model_id);
+  }
+  bool give_up_model(std::uint32_t model_id) {
+    return give_up_model_id(m_free_model_ids, model_id, m_model_entries.size());
   }
 
   // An identifier of this batch naming an existing model entry.

@@ -113,11 +113,12 @@ class model_entry {
     if (static_cast<index_t>(run_index) < m_inst_param_rls.size())
       VESKO_ASSERT(static_cast<index_t>(index_in_run) < m_inst_param_rls[run_index].second);
     if (!inside) return;
-    instance_run& run = m_inst_param_rls[static_cast<index_t>(run_index)];
-    if (run.second == 1) return;
-    --run.second;
-    instance_run alone(run.first, 1);
+    const index_t run = static_cast<index_t>(run_index);
+    if (m_inst_param_rls[run].second == 1) return;
+    // The new run first: if copying the record fails, nothing has moved.
+    instance_run alone(m_inst_param_rls[run].first, 1);
     m_inst_param_rls.push_back(std::move(alone));
+    --m_inst_param_rls[run].second;
     run_index = static_cast<std::int32_t>(m_inst_param_rls.size() - 1);
     index_in_run = 0;
   }

@@ -38,7 +38,7 @@ struct session_state {
   std::unique_ptr<host_session> session;
   std::vector<std::uint32_t> model_ids;
   std::vector<std::uint32_t> handles;
-  void* modifier = nullptr;  // the last modifier the batch answered
+  void* modifier = nullptr;  // the last modifier the batch answered, null after a refusal
 };
 
 class driver {
@@ -166,8 +166,8 @@ class driver {
       }
       case 13: return describe(*state);
       default: {
-        // A medium and a waveguide instance over it: the common road.
-        if (!state->modifier) return;
+        // A medium and a waveguide instance over it: the common road. A
+        // refused opening's null is passed on, as a careless host would.
         const std::string name = text();
         s.set_name(state->modifier, name.c_str());
         s.set_string(state->modifier, "substrate", m_in.PickValueInArray(medium_names));
@@ -180,7 +180,6 @@ class driver {
   }
 
   void set_parameter(session_state& state) {
-    if (!state.modifier) return;
     host_session& s = *state.session;
     void* m = state.modifier;
     const std::string name = text();
@@ -208,7 +207,6 @@ class driver {
   }
 
   void commit(session_state& state) {
-    if (!state.modifier) return;
     host_session& s = *state.session;
     if (s.is_instance(state.modifier)) {
       const std::uint32_t handle = s.commit_instance(state.modifier);
@@ -246,7 +244,6 @@ class driver {
     host_session& s = *state.session;
     void* reader = m_in.ConsumeBool() ? s.model_parameter_reader(index(state.model_ids))
                                       : s.instance_parameter_reader(index(state.handles));
-    if (!reader) return;
     const std::string name = text();
     double real = 0;
     const char* chars = nullptr;
