@@ -353,26 +353,34 @@ void SectionCommitToKernel(benchmark::State& state) {
 }
 BENCHMARK(SectionCommitToKernel)->Arg(10001);
 
-// The element alone: prepared on the medium, computed over every frequency
-// and serialised.
+// The element alone, prepared on the medium and computed over every
+// frequency into the serialised S-parameters: in one pass, as the commit
+// does, and through stored points converted and serialised afterwards.
 void ElementPerFrequency(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const bool stored_points = state.range(1) != 0;
   RWGSubstrate medium({filling_ur, filling_er, filling_tand},
                       {wall_resistivity, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   const std::vector<double> frequencies = sweep(count);
   for (auto _ : state) {
     vesko::rect_waveguide element({guide_a, guide_b, guide_length}, &medium, 2, 0);
     element.prepare();
-    for (double f : frequencies) element.add_frequency(f);
-    element.convert_y_to_s(50.0);
     std::vector<double> data;
-    element.serialize_results_real_at_dc(data);
+    if (stored_points) {
+      for (double f : frequencies) element.add_frequency(f);
+      element.convert_y_to_s(50.0);
+      element.serialize_results_real_at_dc(data);
+    } else {
+      element.serialize_scattering(frequencies.data(), count, 50.0, true, data);
+    }
     benchmark::DoNotOptimize(data.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["per_frequency"] = per_frequency(double(state.iterations()) * double(count));
 }
-BENCHMARK(ElementPerFrequency)->Arg(1)->Arg(101)->Arg(10001);
+BENCHMARK(ElementPerFrequency)
+    ->ArgsProduct({{1, 101, 10001}, {0, 1}})
+    ->ArgNames({"frequencies", "stored_points"});
 
 // N instances committed into one batch without analysis frequencies, then
 // consolidated: all with one record (one run), or each with its own length

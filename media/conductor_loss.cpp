@@ -16,6 +16,7 @@ const double thickness_cap = 41.56166115;
 const double zero_depth_x_layered = 20.780830575;
 const double zero_depth_x_single = 41.56166115;
 const double zero_depth_resistance_scale = 1e12;
+const double negligible_thickness_correction = 38.0;
 
 struct slot {
   double rho;
@@ -212,6 +213,8 @@ double Substrate::roughness_factor(double rgh_value, double depth) {
 }
 
 double Substrate::thickness_factor(double x) {
+  // F - 1 is about 2 (sin x + cos x) e^-x: below the rounding of 1 here.
+  if (x >= negligible_thickness_correction) return 1.0;
   const double num = std::sinh(x) + std::sin(x);
   const double den = std::cosh(x) - std::cos(x);
   if (den == 0.0) return num >= 0.0 ? 1e6 : 0.0;

@@ -10,6 +10,7 @@
 #include "host/host_session.h"
 #include "models/builds/wavepath_models/rectangular_waveguide_parameters.h"
 #include "models/builds/wavepath_models/waveguide_expansion.h"
+#include "support/allocation_counter.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -444,6 +445,30 @@ TEST_F(WaveguideRoad, LossySweepsKeepTheirStoredValues) {
             << "S entry " << e << " at " << sweep.frequencies[k] << " Hz: " << g << " stored " << w;
       }
     }
+  }
+}
+
+// A commit allocates what the host's hand-over needs, whatever the number of
+// frequencies: nothing per frequency.
+TEST_F(WaveguideRoad, CommitAllocationsDoNotGrowWithTheFrequencies) {
+  file_medium("alloc_CU", {{"ER", 2.2}, {"TAND", 1e-3}, {"MET1", 1.72}, {"RGH", 1e-7}});
+  for (bool is_section : {true, false}) {
+    SCOPED_TRACE(is_section ? "section" : "termination");
+    auto allocations_at = [&](std::size_t count) {
+      host.frequencies.clear();
+      for (std::size_t i = 0; i < count; ++i) host.frequencies.push_back(1e9 + 1e7 * double(i));
+      host.clear_records();
+      wavepath_test::allocation_counter allocations;
+      const std::uint32_t handle = is_section
+                                       ? commit_section("alloc_CU", a_guide, b_guide, 0.05)
+                                       : commit_termination("alloc_CU", a_guide, b_guide);
+      EXPECT_NE(handle, NO_HANDLE);
+      return allocations.count();
+    };
+    allocations_at(2000);  // the host's records reach their size
+    const std::size_t few = allocations_at(10);
+    const std::size_t many = allocations_at(2000);
+    EXPECT_LE(many, few + 2) << few << " allocations at 10 frequencies";
   }
 }
 
