@@ -12,6 +12,7 @@ namespace {
 const double default_layer_thickness = 1.7e-5;
 const double lowest_frequency = 1.0;
 const double two_pi = 6.28318530717958;
+const double inv_two_pi = 1.0 / two_pi;
 const double thickness_cap = 41.56166115;
 const double zero_depth_x_layered = 20.780830575;
 const double zero_depth_x_single = 41.56166115;
@@ -22,18 +23,19 @@ struct slot {
   double rho;
   double t;
   double depth;
+  double inv_depth;  // 1 / depth where depth is not 0
 };
 
 double slot_resistance(const slot& s) {
-  return s.depth == 0.0 ? s.rho * zero_depth_resistance_scale : s.rho / s.depth;
+  return s.depth == 0.0 ? s.rho * zero_depth_resistance_scale : s.rho * s.inv_depth;
 }
 
 double slot_thickness_ratio(const slot& s, double zero_depth_x) {
   if (s.depth == 0.0) return zero_depth_x;
-  return std::min(2.0 * s.t / s.depth, thickness_cap);
+  return std::min(2.0 * s.t * s.inv_depth, thickness_cap);
 }
 
-const slot empty_slot = {0.0, 0.0, 0.0};
+const slot empty_slot = {0.0, 0.0, 0.0, 0.0};
 
 }  // namespace
 
@@ -112,13 +114,14 @@ void Substrate::layered_surface_resistance(std::int32_t n, double f, double& rs,
   // A slot carries its own skin depth wherever its values move, so a layer
   // is evaluated alike whichever slot it was given in.
   slot s[3];
-  for (int i = 0; i < 3; ++i) s[i] = {layer_resistivity[i], layer_thickness[i], 0.0};
+  for (int i = 0; i < 3; ++i) s[i] = {layer_resistivity[i], layer_thickness[i], 0.0, 0.0};
 
   double total = 0.0;
   const int evaluated = n >= 2 ? 3 : 2;
   for (int i = 0; i < evaluated; ++i) {
     if (s[i].rho > 0.0) {
-      s[i].depth = std::sqrt(s[i].rho * 1e7 / fe) / two_pi;
+      s[i].depth = std::sqrt(s[i].rho * 1e7 / fe) * inv_two_pi;
+      s[i].inv_depth = 1.0 / s[i].depth;
       total += s[i].t;
     } else {
       s[i] = empty_slot;

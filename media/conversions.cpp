@@ -91,6 +91,28 @@ void chain_to_s(const chain_entries& t, const cplx& det, const cplx& z1, const c
   s[1] = z2.real() < 0.0 ? -rg : rg;
 }
 
+// chain_to_s of a chain matrix of determinant 1 referred to the real z0 on
+// both ports, in real arithmetic: its complex products with z0 are real
+// scalings, and sqrt(z0 z0) is |z0| exactly.
+void unit_chain_to_s(const cplx t[4], double z0, cplx s[4]) {
+  const double ar = t[0].real(), ai = t[0].imag();
+  const double br = t[1].real(), bi = t[1].imag();
+  const double cr = t[2].real(), ci = t[2].imag();
+  const double dr = t[3].real(), di = t[3].imag();
+  const double czr = cr * z0, czi = ci * z0;
+  const double czd_r = czr + dr, czd_i = czi + di;
+  const double cza_r = czr + ar, cza_i = czi + ai;
+  const cplx delta = guarded(cplx(ar * z0 + br + czd_r * z0, ai * z0 + bi + czd_i * z0));
+  const cplx r = real_over(2.0, delta);
+  const double rzr = r.real() * z0, rzi = r.imag() * z0;
+  s[0] = cplx(1.0 - (rzr * czd_r - rzi * czd_i), -(rzr * czd_i + rzi * czd_r));
+  s[3] = cplx(1.0 - (rzr * cza_r - rzi * cza_i), -(rzr * cza_i + rzi * cza_r));
+  const double g = z0 < 0.0 ? -z0 : z0;
+  const cplx rg(r.real() * g, r.imag() * g);
+  s[2] = z0 < 0.0 ? -rg : rg;
+  s[1] = z0 < 0.0 ? -rg : rg;
+}
+
 struct small_matrix {
   cplx v[3][3];
 };
@@ -532,8 +554,8 @@ void Element::z_to_s(std::int32_t n, ComplexMatrix& z, ComplexMatrix& out, doubl
 // construction; A D - B C itself cancels to 0 in a long evanescent section.
 void Element::small_point_to_s(std::complex<double>* m, std::int32_t n, bool chain, double z0) {
   if (chain) {
-    const chain_entries t{m[0], m[1], m[2], m[3]};
-    chain_to_s(t, cplx(1.0, 0.0), cplx(z0, 0.0), cplx(z0, 0.0), m);
+    const cplx t[4] = {m[0], m[1], m[2], m[3]};
+    unit_chain_to_s(t, z0, m);
     return;
   }
   if (n == 1) {
@@ -548,6 +570,11 @@ void Element::small_point_to_s(std::complex<double>* m, std::int32_t n, bool cha
     }
     store(local, m, n);
   }
+}
+
+void Element::small_points_to_s(std::complex<double> (*m)[4], std::size_t count, std::int32_t n,
+                                bool chain, double z0) {
+  for (std::size_t k = 0; k < count; ++k) small_point_to_s(m[k], n, chain, z0);
 }
 
 void Element::convert_y_to_s(double z0) {

@@ -56,11 +56,16 @@ void require_usable_medium(double ur, double er, double tand) {
   if (er < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
 }
 
-// x / zc for a zc that is real or imaginary, as the complex quotient gives
-// it there, with real divisions.
+// x / zc for a zc that is real or imaginary, through one real reciprocal.
 std::complex<double> over_impedance(const std::complex<double>& x, const std::complex<double>& zc) {
-  if (zc.imag() == 0.0) return std::complex<double>(x.real() / zc.real(), x.imag() / zc.real());
-  if (zc.real() == 0.0) return std::complex<double>(x.imag() / zc.imag(), -x.real() / zc.imag());
+  if (zc.imag() == 0.0) {
+    const double inv = 1.0 / zc.real();
+    return std::complex<double>(x.real() * inv, x.imag() * inv);
+  }
+  if (zc.real() == 0.0) {
+    const double inv = 1.0 / zc.imag();
+    return std::complex<double>(x.imag() * inv, -(x.real() * inv));
+  }
   return x / zc;
 }
 
@@ -88,20 +93,15 @@ void line_entries(const std::complex<double>& zc, const std::complex<double>& ga
 // What the TE10 computation at one frequency takes from the geometry and
 // the filling, read once per use.
 struct rect_waveguide::te10_terms {
-  double a;
-  double b;
-  double length;
   double er;
   double ur;
   double tand;
-  double root_er;
-  double root_ur;
-  double two_a;
-  double two_b;
-  double ur_four_mu0;
-  double root_ratio;  // sqrt(er) / sqrt(ur)
-  double length_over_b;
-  double length_pi;
+  double ratio;       // f / fc per Hz: 2 a sqrt(er) sqrt(ur) / c0
+  double impedance;   // Z q per Hz: 4 mu0 ur b
+  double walls;       // 2 b / a
+  double conductor;   // sqrt(er) / sqrt(ur) L / (b eta0), per ohm of Rs
+  double dielectric;  // pi sqrt(er) sqrt(ur) tand L / c0, per Hz
+  double phase;       // beta L / q: pi L / a
 };
 
 rect_waveguide::rect_waveguide(const std::vector<double>& geometry_values, Substrate* medium,
@@ -129,21 +129,21 @@ void rect_waveguide::check_geometry() const {
 
 // The geometry has been checked; the filling is read, not yet checked.
 rect_waveguide::te10_terms rect_waveguide::terms() const {
+  const double a = geometry[0];
+  const double b = geometry[1];
+  const double length = mode == 0 ? geometry[2] : 0.0;
   te10_terms t;
-  t.a = geometry[0];
-  t.b = geometry[1];
-  t.length = mode == 0 ? geometry[2] : 0.0;
   t.er = substrate->er();
   t.tand = substrate->tand();
   t.ur = substrate->ur();
-  t.root_er = std::sqrt(t.er);
-  t.root_ur = std::sqrt(t.ur);
-  t.two_a = t.a + t.a;
-  t.two_b = 2.0 * t.b;
-  t.ur_four_mu0 = t.ur * four_mu0;
-  t.root_ratio = t.root_er / t.root_ur;
-  t.length_over_b = t.length / t.b;
-  t.length_pi = t.length * pi;
+  const double root_er = std::sqrt(t.er);
+  const double root_ur = std::sqrt(t.ur);
+  t.ratio = (a + a) * root_er * root_ur / c0;
+  t.impedance = t.ur * four_mu0 * b;
+  t.walls = 2.0 * b / a;
+  t.conductor = root_er / root_ur * (length / b) / eta0;
+  t.dielectric = pi * root_er * root_ur * t.tand * length / c0;
+  t.phase = length * pi / a;
   return t;
 }
 
@@ -182,18 +182,20 @@ bool rect_waveguide::checked_point(double f, std::complex<double> m[4]) {
   if (substrate->type() != 8) throw std::domain_error("Inappropriate substrate medium encountered");
   const te10_terms t = terms();
   require_usable_medium(t.ur, t.er, t.tand);
-  te10_point(t, fe, m);
+  te10_point(t, fe, substrate->surface_resistance, m);
   return mode == 0;
 }
 
 // The termination's admittance m[0] or the section's chain matrix m[0..3]
 // at fe, at least the lowest frequency, on a usable filling.
-void rect_waveguide::te10_point(const te10_terms& t, double fe, std::complex<double> m[4]) const {
+void rect_waveguide::te10_point(const te10_terms& t, double fe, double rs,
+                                std::complex<double> m[4]) const {
   // p = f / fc of the TE10 mode.
-  const double p = t.two_a * fe * t.root_er * t.root_ur / c0;
+  const double p = fe * t.ratio;
   const double q = std::max(smallest_q, std::sqrt(std::abs(1.0 - p * p)));
+  const double inv_q = 1.0 / q;
   // Power-voltage characteristic impedance.
-  const double z = t.ur_four_mu0 * fe * t.b / q;
+  const double z = fe * t.impedance * inv_q;
 
   if (mode == 1) {
     const double y = 1.0 / z;
@@ -203,12 +205,9 @@ void rect_waveguide::te10_point(const te10_terms& t, double fe, std::complex<dou
 
   // Dielectric loss over the length, k^2 tand L / (2 beta) once divided by
   // q below: (k tand L / 2) times k / beta = p / q.
-  const double alpha_d_l =
-      t.tand > 0.0 ? fe * pi * t.root_er * t.root_ur * t.tand * t.length / c0 * p : t.tand;
-  const double rs = substrate->surface_resistance;
-  const double alpha_c_l =
-      (t.two_b / (p * t.a) + p) * (t.root_ratio * rs) * t.length_over_b / eta0;
-  const double k = t.length_pi * q / t.a;
+  const double alpha_d_l = t.tand > 0.0 ? fe * t.dielectric * p : t.tand;
+  const double alpha_c_l = (t.walls / p + p) * rs * t.conductor;
+  const double k = q * t.phase;
 
   // The chain matrix is exact; an admittance formed from it loses the small
   // reflection of a section near a whole number of half guide wavelengths
@@ -216,7 +215,7 @@ void rect_waveguide::te10_point(const te10_terms& t, double fe, std::complex<dou
   // matrix until it is converted to S.
   if (p > 1.0) {
     line_entries(std::complex<double>(z, 0.0),
-                 std::complex<double>((alpha_c_l + alpha_d_l) / q, k), m);
+                 std::complex<double>((alpha_c_l + alpha_d_l) * inv_q, k), m);
   } else {
     line_entries(std::complex<double>(0.0, z), std::complex<double>(k, 0.0), m);
   }
@@ -232,6 +231,7 @@ void rect_waveguide::serialize_scattering(const double* frequencies_hz, std::siz
   v[at++] = static_cast<double>(count);
   if (count == 0) return;
 
+  // What does not change with the frequency is checked and read once.
   if (substrate->type() != 8) throw std::domain_error("model is implemented in rwg substrate only");
   check_geometry();
   const te10_terms t = terms();
@@ -239,31 +239,48 @@ void rect_waveguide::serialize_scattering(const double* frequencies_hz, std::siz
   bool medium_checked = false;
   std::size_t bad_point = count;
   std::size_t bad_entry = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const double f = frequencies_hz[k];
-    substrate->update_conductor_loss(f);
-    std::complex<double> m[4];
-    const double fe = std::max(f, lowest_frequency);
-    if (fe == lowest_frequency && mode == 1) {
-      m[0] = std::complex<double>(0.0, -1e9);
-    } else {
+
+  // Block by block: the conductor at each frequency, the chain matrices or
+  // admittances, their S-parameters, then the values written out. Short
+  // loops of independent points keep the processor busy.
+  const std::size_t block = 32;
+  double rs[block];
+  std::complex<double> m[block][4];
+  for (std::size_t first = 0; first < count; first += block) {
+    const double* f = frequencies_hz + first;
+    const std::size_t n = std::min(block, count - first);
+    for (std::size_t j = 0; j < n; ++j) {
+      substrate->update_conductor_loss(f[j]);
+      rs[j] = substrate->surface_resistance;
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+      const double fe = std::max(f[j], lowest_frequency);
+      if (fe == lowest_frequency && mode == 1) {
+        m[j][0] = std::complex<double>(0.0, -1e9);
+        continue;
+      }
       if (!medium_checked) require_usable_medium(t.ur, t.er, t.tand);
       medium_checked = true;
-      te10_point(t, fe, m);
+      te10_point(t, fe, rs[j], m[j]);
     }
-    small_point_to_s(m, ports, mode == 0, z0);
-
-    v[at++] = f;
-    const bool drop_imaginary = real_at_dc && f == 0.0;
-    for (std::size_t e = 0; e < entries; ++e) {
-      const double re = m[e].real();
-      const double im = m[e].imag();
-      if (!(std::isfinite(re) && std::isfinite(im)) && bad_point == count) {
-        bad_point = k;
-        bad_entry = e;
+    small_points_to_s(m, n, ports, mode == 0, z0);
+    for (std::size_t j = 0; j < n; ++j) {
+      v[at++] = f[j];
+      const bool drop_imaginary = real_at_dc && f[j] == 0.0;
+      // 0 times a value is 0 only for a finite value.
+      double probe = 0.0;
+      for (std::size_t e = 0; e < entries; ++e) {
+        const double re = m[j][e].real();
+        const double im = m[j][e].imag();
+        probe += re * 0.0 + im * 0.0;
+        v[at++] = re;
+        v[at++] = drop_imaginary ? 0.0 : im;
       }
-      v[at++] = re;
-      v[at++] = drop_imaginary ? 0.0 : im;
+      if (probe != 0.0 && bad_point == count) {
+        bad_point = first + j;
+        while (std::isfinite(m[j][bad_entry].real()) && std::isfinite(m[j][bad_entry].imag()))
+          ++bad_entry;
+      }
     }
   }
   if (bad_point < count) {
