@@ -178,6 +178,15 @@ void three_port_y_to_s(small_matrix& m, double z0) {
                          : times(2.0, c.v[j][i]) / det;
 }
 
+// Y to S of two or three ports in closed form.
+void closed_form_y_to_s(small_matrix& m, int n, double z0) {
+  if (n == 2) {
+    two_port_y_to_s(m, z0);
+  } else {
+    three_port_y_to_s(m, z0);
+  }
+}
+
 void load(small_matrix& m, const cplx* flat, int n) {
   for (int k = 0; k < n * n; ++k) m.v[k / n][k % n] = flat[k];
 }
@@ -380,11 +389,7 @@ void Element::y_to_s(std::int32_t n, ComplexMatrix& m, double z0) {
   if (n <= 3) {
     small_matrix local;
     load(local, m, n);
-    if (n == 2) {
-      two_port_y_to_s(local, z0);
-    } else {
-      three_port_y_to_s(local, z0);
-    }
+    closed_form_y_to_s(local, n, z0);
     store(local, m, n);
     return;
   }
@@ -563,11 +568,7 @@ void Element::small_point_to_s(std::complex<double>* m, std::int32_t n, bool cha
   } else if (n == 2 || n == 3) {
     small_matrix local;
     load(local, m, n);
-    if (n == 2) {
-      two_port_y_to_s(local, z0);
-    } else {
-      three_port_y_to_s(local, z0);
-    }
+    closed_form_y_to_s(local, n, z0);
     store(local, m, n);
   }
 }
