@@ -122,6 +122,65 @@ TEST_F(SampleBatch, InstanceIndexAndOrderCountTheInstancesOfEarlierModels) {
   EXPECT_FALSE(session->instance_less(handles[5], handles[0]));
 }
 
+// The flat index of every consolidated instance, counted from the runs
+// themselves, after each step of a random sequence over several models.
+TEST_F(SampleBatch, InstanceIndexFollowsEveryChangeOfTheRuns) {
+  wavepath_test::recording_assertions asserts;
+  ASSERT_EQ(session->add_model("M0"), 0);
+  ASSERT_EQ(session->add_model("M1"), 1);
+  // Model 0 with runs of 2 and 1, model 1 with one run of 3.
+  std::vector<std::uint32_t> handles;
+  for (double x : {1.0, 1.0, 2.0}) handles.push_back(add_instance(0, "A", x));
+  for (int k = 0; k < 3; ++k) handles.push_back(add_instance(1, "B", 1.0));
+  session->message(1);
+  EXPECT_EQ(session->instance_index(handles[5]), 5u);
+
+  auto consolidated_before = [&](const vesko::instance_identifier& id) {
+    std::uint32_t earlier = 0;
+    for (std::int32_t m = 0; m <= id.model_index(); ++m) {
+      const auto& runs = entry(static_cast<std::uint32_t>(m)).instance_runs();
+      const std::size_t last = m < id.model_index() ? runs.size() : id.run_index();
+      for (std::size_t r = 0; r < last; ++r) earlier += runs[r].second;
+    }
+    return earlier + static_cast<std::uint32_t>(id.index_in_run());
+  };
+  std::mt19937 random(1511u);
+  std::uint32_t models = 2;
+  for (int step = 0; step < 600; ++step) {
+    const unsigned op = random() % 100;
+    const std::uint32_t h = handles[random() % handles.size()];
+    if (op < 40) {
+      handles.push_back(add_instance(random() % models, "C", double(random() % 6)));
+    } else if (op < 55) {
+      session->message(1);
+    } else if (op < 70) {
+      session->remove_instance(h);
+    } else if (op < 90) {
+      session->isolate(h);
+    } else if (op < 95) {
+      ASSERT_EQ(session->add_model("M"), static_cast<std::int32_t>(models));
+      ++models;
+    } else if (batch().instance_from_handle(h).is_valid()) {
+      if (void* m = session->modify_instance(h)) {
+        session->set_real(m, "X", double(random() % 6));
+        session->commit_instance(m);
+      }
+    }
+    asserts.clear();
+    for (std::uint32_t handle : handles) {
+      const vesko::instance_identifier id = batch().instance_from_handle(handle);
+      if (!id.is_valid()) continue;
+      const auto& runs = entry(static_cast<std::uint32_t>(id.model_index())).instance_runs();
+      if (static_cast<std::size_t>(id.run_index()) >= runs.size() ||
+          static_cast<std::uint32_t>(id.index_in_run()) >= runs[id.run_index()].second)
+        continue;  // still in a temporary run
+      ASSERT_EQ(session->instance_index(handle), consolidated_before(id))
+          << "step " << step << ", handle " << handle;
+    }
+    ASSERT_TRUE(asserts.texts().empty()) << "step " << step;
+  }
+}
+
 TEST_F(SampleBatch, IsolationAndModificationKeepHandlesAndRuns) {
   ASSERT_EQ(session->add_model("M1"), 0);
   std::vector<std::uint32_t> handles;

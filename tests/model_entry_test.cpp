@@ -471,7 +471,11 @@ class batch_stand_in {
         ASSERT_LT(static_cast<std::uint32_t>(id.index_in_run()),
                   m_entry.instance_runs()[id.run_index()].second)
             << where;
-        offsets.insert(m_entry.instance_offset(id.run_index(), id.index_in_run()));
+        const std::uint32_t offset = m_entry.instance_offset(id.run_index(), id.index_in_run());
+        std::uint32_t earlier = 0;
+        for (std::int32_t r = 0; r < id.run_index(); ++r) earlier += m_entry.instance_runs()[r].second;
+        ASSERT_EQ(offset, earlier + static_cast<std::uint32_t>(id.index_in_run())) << where;
+        offsets.insert(offset);
       } else {
         ++temporary_in_run[id.run_index()];
       }
