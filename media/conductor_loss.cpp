@@ -12,27 +12,30 @@ namespace {
 const double default_layer_thickness = 1.7e-5;
 const double lowest_frequency = 1.0;
 const double two_pi = 6.28318530717958;
+const double inv_two_pi = 1.0 / two_pi;
 const double thickness_cap = 41.56166115;
 const double zero_depth_x_layered = 20.780830575;
 const double zero_depth_x_single = 41.56166115;
 const double zero_depth_resistance_scale = 1e12;
+const double negligible_thickness_correction = 38.0;
 
 struct slot {
   double rho;
   double t;
   double depth;
+  double inv_depth;  // 1 / depth where depth is not 0
 };
 
 double slot_resistance(const slot& s) {
-  return s.depth == 0.0 ? s.rho * zero_depth_resistance_scale : s.rho / s.depth;
+  return s.depth == 0.0 ? s.rho * zero_depth_resistance_scale : s.rho * s.inv_depth;
 }
 
 double slot_thickness_ratio(const slot& s, double zero_depth_x) {
   if (s.depth == 0.0) return zero_depth_x;
-  return std::min(2.0 * s.t / s.depth, thickness_cap);
+  return std::min(2.0 * s.t * s.inv_depth, thickness_cap);
 }
 
-const slot empty_slot = {0.0, 0.0, 0.0};
+const slot empty_slot = {0.0, 0.0, 0.0, 0.0};
 
 }  // namespace
 
@@ -111,13 +114,14 @@ void Substrate::layered_surface_resistance(std::int32_t n, double f, double& rs,
   // A slot carries its own skin depth wherever its values move, so a layer
   // is evaluated alike whichever slot it was given in.
   slot s[3];
-  for (int i = 0; i < 3; ++i) s[i] = {layer_resistivity[i], layer_thickness[i], 0.0};
+  for (int i = 0; i < 3; ++i) s[i] = {layer_resistivity[i], layer_thickness[i], 0.0, 0.0};
 
   double total = 0.0;
   const int evaluated = n >= 2 ? 3 : 2;
   for (int i = 0; i < evaluated; ++i) {
     if (s[i].rho > 0.0) {
-      s[i].depth = std::sqrt(s[i].rho * 1e7 / fe) / two_pi;
+      s[i].depth = std::sqrt(s[i].rho * 1e7 / fe) * inv_two_pi;
+      s[i].inv_depth = 1.0 / s[i].depth;
       total += s[i].t;
     } else {
       s[i] = empty_slot;
@@ -212,6 +216,8 @@ double Substrate::roughness_factor(double rgh_value, double depth) {
 }
 
 double Substrate::thickness_factor(double x) {
+  // F - 1 is about 2 (sin x + cos x) e^-x: below the rounding of 1 here.
+  if (x >= negligible_thickness_correction) return 1.0;
   const double num = std::sinh(x) + std::sin(x);
   const double den = std::cosh(x) - std::cos(x);
   if (den == 0.0) return num >= 0.0 ? 1e6 : 0.0;

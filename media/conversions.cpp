@@ -40,8 +40,25 @@ cplx clamped(const cplx& v, double m) {
   return cplx(re, im);
 }
 
+// The squared magnitude decides |v| < bound as the magnitude would, and
+// needs no root.
+bool smaller_than(const cplx& v, double bound) {
+  return v.real() * v.real() + v.imag() * v.imag() < bound * bound;
+}
+
 cplx guarded(const cplx& v) {
-  return std::abs(v) < tiny_denominator ? clamped(v, tiny_denominator) : v;
+  return smaller_than(v, tiny_denominator) ? clamped(v, tiny_denominator) : v;
+}
+
+// x / v with one real division where the squared magnitude of v neither
+// overflows nor underflows; elsewhere the complex quotient, which scales.
+cplx real_over(double x, const cplx& v) {
+  const double n = v.real() * v.real() + v.imag() * v.imag();
+  if (n > 1e-290 && n < 1e290) {
+    const double k = x / n;
+    return cplx(v.real() * k, -(v.imag() * k));
+  }
+  return cplx(x, 0.0) / v;
 }
 
 cplx abcd_determinant(const cplx& a, const cplx& b, const cplx& c, const cplx& d) {
@@ -65,13 +82,35 @@ struct chain_entries {
 void chain_to_s(const chain_entries& t, const cplx& det, const cplx& z1, const cplx& z2,
                 cplx s[4]) {
   const cplx delta = guarded(t.a * z2 + t.b + (t.c * z2 + t.d) * z1);
-  const cplx r = cplx(2.0, 0.0) / delta;
+  const cplx r = real_over(2.0, delta);
   const double g = std::sqrt(std::abs(z1.real() * z2.real()));
   const cplx rg = times(g, r);
   s[0] = cplx(1.0, 0.0) - times(z1.real(), r) * (t.c * z2 + t.d);
   s[3] = cplx(1.0, 0.0) - times(z2.real(), r) * (t.c * z1 + t.a);
   s[2] = z1.real() < 0.0 ? -(rg * det) : rg * det;
   s[1] = z2.real() < 0.0 ? -rg : rg;
+}
+
+// chain_to_s of a chain matrix of determinant 1 referred to the real z0 on
+// both ports, in real arithmetic: its complex products with z0 are real
+// scalings, and sqrt(z0 z0) is |z0| exactly.
+void unit_chain_to_s(const cplx t[4], double z0, cplx s[4]) {
+  const double ar = t[0].real(), ai = t[0].imag();
+  const double br = t[1].real(), bi = t[1].imag();
+  const double cr = t[2].real(), ci = t[2].imag();
+  const double dr = t[3].real(), di = t[3].imag();
+  const double czr = cr * z0, czi = ci * z0;
+  const double czd_r = czr + dr, czd_i = czi + di;
+  const double cza_r = czr + ar, cza_i = czi + ai;
+  const cplx delta = guarded(cplx(ar * z0 + br + czd_r * z0, ai * z0 + bi + czd_i * z0));
+  const cplx r = real_over(2.0, delta);
+  const double rzr = r.real() * z0, rzi = r.imag() * z0;
+  s[0] = cplx(1.0 - (rzr * czd_r - rzi * czd_i), -(rzr * czd_i + rzi * czd_r));
+  s[3] = cplx(1.0 - (rzr * cza_r - rzi * cza_i), -(rzr * cza_i + rzi * cza_r));
+  const double g = z0 < 0.0 ? -z0 : z0;
+  const cplx rg(r.real() * g, r.imag() * g);
+  s[2] = z0 < 0.0 ? -rg : rg;
+  s[1] = z0 < 0.0 ? -rg : rg;
 }
 
 struct small_matrix {
@@ -139,11 +178,20 @@ void three_port_y_to_s(small_matrix& m, double z0) {
                          : times(2.0, c.v[j][i]) / det;
 }
 
-void load(small_matrix& m, const std::vector<cplx>& flat, int n) {
+// Y to S of two or three ports in closed form.
+void closed_form_y_to_s(small_matrix& m, int n, double z0) {
+  if (n == 2) {
+    two_port_y_to_s(m, z0);
+  } else {
+    three_port_y_to_s(m, z0);
+  }
+}
+
+void load(small_matrix& m, const cplx* flat, int n) {
   for (int k = 0; k < n * n; ++k) m.v[k / n][k % n] = flat[k];
 }
 
-void store(const small_matrix& m, std::vector<cplx>& flat, int n) {
+void store(const small_matrix& m, cplx* flat, int n) {
   for (int k = 0; k < n * n; ++k) flat[k] = m.v[k / n][k % n];
 }
 
@@ -341,11 +389,7 @@ void Element::y_to_s(std::int32_t n, ComplexMatrix& m, double z0) {
   if (n <= 3) {
     small_matrix local;
     load(local, m, n);
-    if (n == 2) {
-      two_port_y_to_s(local, z0);
-    } else {
-      three_port_y_to_s(local, z0);
-    }
+    closed_form_y_to_s(local, n, z0);
     store(local, m, n);
     return;
   }
@@ -513,10 +557,25 @@ void Element::z_to_s(std::int32_t n, ComplexMatrix& z, ComplexMatrix& out, doubl
 
 // A chain point is a uniform line section, whose determinant is 1 by
 // construction; A D - B C itself cancels to 0 in a long evanescent section.
-void Element::chain_point_to_s(FreqPoint& point, double z0) {
-  const chain_entries t{point.matrix[0], point.matrix[1], point.matrix[2], point.matrix[3]};
-  chain_to_s(t, cplx(1.0, 0.0), cplx(z0, 0.0), cplx(z0, 0.0), point.matrix.data());
-  point.chain = false;
+void Element::small_point_to_s(std::complex<double>* m, std::int32_t n, bool chain, double z0) {
+  if (chain) {
+    const cplx t[4] = {m[0], m[1], m[2], m[3]};
+    unit_chain_to_s(t, z0, m);
+    return;
+  }
+  if (n == 1) {
+    m[0] = one_port_y_to_s(m[0], z0);
+  } else if (n == 2 || n == 3) {
+    small_matrix local;
+    load(local, m, n);
+    closed_form_y_to_s(local, n, z0);
+    store(local, m, n);
+  }
+}
+
+void Element::small_points_to_s(std::complex<double> (*m)[4], std::size_t count, std::int32_t n,
+                                bool chain, double z0) {
+  for (std::size_t k = 0; k < count; ++k) small_point_to_s(m[k], n, chain, z0);
 }
 
 void Element::convert_y_to_s(double z0) {
@@ -524,27 +583,14 @@ void Element::convert_y_to_s(double z0) {
   ComplexMatrix y;
   if (n >= 4) y = make_complex_matrix(n);
   for (FreqPoint& point : results) {
-    if (point.chain) {
-      chain_point_to_s(point, z0);
+    if (point.chain || n <= 3) {
+      if (point.chain || n > 0) small_point_to_s(point.matrix.data(), n, point.chain, z0);
+      point.chain = false;
       continue;
     }
-    if (n <= 0) continue;
-    if (n == 1) {
-      point.matrix[0] = one_port_y_to_s(point.matrix[0], z0);
-    } else if (n <= 3) {
-      small_matrix local;
-      load(local, point.matrix, n);
-      if (n == 2) {
-        two_port_y_to_s(local, z0);
-      } else {
-        three_port_y_to_s(local, z0);
-      }
-      store(local, point.matrix, n);
-    } else {
-      for (std::int32_t k = 0; k < n * n; ++k) y[k / n][k % n] = point.matrix[k];
-      y_to_s(n, y, z0);
-      for (std::int32_t k = 0; k < n * n; ++k) point.matrix[k] = y[k / n][k % n];
-    }
+    for (std::int32_t k = 0; k < n * n; ++k) y[k / n][k % n] = point.matrix[k];
+    y_to_s(n, y, z0);
+    for (std::int32_t k = 0; k < n * n; ++k) point.matrix[k] = y[k / n][k % n];
   }
   matrix_type = 3;
 }
@@ -555,7 +601,8 @@ void Element::convert_z_to_s(double z0) {
   ComplexMatrix out = make_complex_matrix(n > 0 ? n : 0);
   for (FreqPoint& point : results) {
     if (point.chain) {
-      chain_point_to_s(point, z0);
+      small_point_to_s(point.matrix.data(), 2, true, z0);
+      point.chain = false;
       continue;
     }
     if (n <= 0) continue;

@@ -19,6 +19,11 @@ void Element::add_chain_point(double f, const std::vector<std::complex<double>>&
   results.push_back(FreqPoint{f, abcd, true});
 }
 
+void Element::add_point(double f, const std::complex<double>* m, std::size_t count, bool chain) {
+  frequencies.push_back(f);
+  results.push_back(FreqPoint{f, std::vector<std::complex<double>>(m, m + count), chain});
+}
+
 // The expansion asks for both ends even without a frequency; 0 then stands
 // for "no frequency".
 double Element::fstart() { return frequencies.empty() ? 0.0 : frequencies.front(); }
@@ -32,14 +37,17 @@ void Element::serialize_results_real_at_dc(std::vector<double>& out) { serialize
 void Element::serialize(std::vector<double>& out, bool real_at_dc) {
   const std::size_t n = port_count > 0 ? static_cast<std::size_t>(port_count) : 0;
   const std::size_t count = n * n;
-  out.push_back(static_cast<double>(results.size()));
+  std::size_t at = out.size();
+  out.resize(at + 1 + results.size() * (1 + 2 * count));
+  double* v = out.data();
+  v[at++] = static_cast<double>(results.size());
   for (std::size_t k = 0; k < results.size(); ++k) {
-    out.push_back(frequencies[k]);
+    v[at++] = frequencies[k];
     const FreqPoint& point = results[k];
     const bool drop_imaginary = real_at_dc && point.frequency == 0.0;
     for (std::size_t p = 0; p < count; ++p) {
-      out.push_back(point.matrix[p].real());
-      out.push_back(drop_imaginary ? 0.0 : point.matrix[p].imag());
+      v[at++] = point.matrix[p].real();
+      v[at++] = drop_imaginary ? 0.0 : point.matrix[p].imag();
     }
   }
 }

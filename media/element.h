@@ -32,6 +32,9 @@ class Element {
 
   void add_frequency_point(double f, const std::vector<std::complex<double>>& m);
   void add_chain_point(double f, const std::vector<std::complex<double>>& abcd);
+  // The entries m[0] to m[count - 1] of one point, a chain matrix or a matrix
+  // of the element's type.
+  void add_point(double f, const std::complex<double>* m, std::size_t count, bool chain);
 
   // First and last stored frequency; 0 when nothing is stored.
   double fstart();
@@ -80,9 +83,18 @@ class Element {
   std::vector<FreqPoint> results;
   std::vector<double> frequencies;
 
+ protected:
+  // One point's entries, stored as a point's matrix is, turned into S
+  // referred to z0 on every port: a two-port chain matrix (chain set) or an
+  // admittance matrix of one to three ports. Allocates nothing.
+  static void small_point_to_s(std::complex<double>* m, std::int32_t n, bool chain, double z0);
+  // small_point_to_s of count points of one or two ports, four entries
+  // apart.
+  static void small_points_to_s(std::complex<double> (*m)[4], std::size_t count, std::int32_t n,
+                                bool chain, double z0);
+
  private:
   void serialize(std::vector<double>& out, bool real_at_dc);
-  void chain_point_to_s(FreqPoint& point, double z0);
 };
 
 // An element on a transmission medium that it does not own.

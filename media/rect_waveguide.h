@@ -2,6 +2,7 @@
 #define MEDIA_RECT_WAVEGUIDE_H
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,16 @@ class rect_waveguide : public distElement {
   // section's chain matrix A, B, C, D at f and answers true.
   bool compute_y(double f, std::vector<std::complex<double>>& out);
 
+  // The S-parameters referred to z0 on every port at frequencies_hz[0] to
+  // frequencies_hz[count - 1], appended to out as add_frequency at each of
+  // them, convert_y_to_s(z0) and serialize_results_real_at_dc (real_at_dc)
+  // or serialize_results would append them, but without storing a point:
+  // out grows once and nothing else is allocated. Called after prepare.
+  // Fails as add_frequency would, and once every point is computed names
+  // the first S-parameter that is not finite.
+  void serialize_scattering(const double* frequencies_hz, std::size_t count, double z0,
+                            bool real_at_dc, std::vector<double>& out);
+
   void line_abcd(const std::complex<double>& zc, const std::complex<double>& gamma_l,
                  ComplexMatrix& m);
 
@@ -32,7 +43,11 @@ class rect_waveguide : public distElement {
   std::int32_t mode;
 
  private:
+  struct te10_terms;
   void check_geometry() const;
+  te10_terms terms() const;
+  bool checked_point(double f, std::complex<double> m[4]);
+  void te10_point(const te10_terms& t, double fe, double rs, std::complex<double> m[4]) const;
 };
 
 }  // namespace vesko

@@ -169,13 +169,58 @@ TEST_F(BatchReporting, FlushCutsAnOverlongLineAndStops) {
   EXPECT_EQ(host.messages[0].text, ("Can't open file \"" + long_name).substr(0, 1023));
 }
 
+TEST(ParseMessageCatalogue, EveryFormatByCode) {
+  const char* const formats[] = {
+      "$1$2$3",
+      "$1 '{' ignored.",
+      "Can't add positional node \"$1\" after expression using node voltage",
+      "$1 Can't interpret device: $2",
+      "$1 Can't interpret \"$2\"",
+      "Can't open file \"$1\"",
+      "$1 Can't parse expression \"$2\"",
+      "$1 Can't parse frequency sweep",
+      "Unsupported use of control branch",
+      "$1 $2 control branches expected",
+      "$1 $2 control nodes expected",
+      "$1: Line ends in the middle of an expression",
+      "$1: Line ends before closing '$2'",
+      "$1 Expected node \"$2\"",
+      "$1 Expected $2 more nodes after \"$3\"",
+      "$1 Expected branch name \"$2\"",
+      "$1 $2 found outside of subcircuit",
+      "Failed to decrypt $1",
+      "$1 Invalid character '$2'",
+      "$1 Invalid parameter definition \"$2\"",
+      "$1 model not found: $2",
+      "$1 Cannot process this device without a model",
+      "Expression cannot be evaluated \"$1\"",
+      "$1: Can't find .subckt \"$2\" definition",
+      "$1 $2 $3 not terminated",
+      "$1 Parse Error",
+      "$1: PWL parsed with $2 values.  PWL requires an even number of values.",
+      "$1: $2 requires $3 parameters",
+      "$1: $2 takes at most $3 parameters",
+      "$1 Subexpression should not be quoted",
+      "$1 Unrecognized line type (not device or .card)",
+      "$1 Can't interpret nodes of .subckt \"$2\"",
+      "$1 with $2 nodes, does not match subcircuit $3 with $4 interface nodes.",
+      "$1: .subckt \"$2\" instantiated recursively",
+      "$1: Cannot replace existing .subckt \"$2\" with .subckt \"$3\" due to differing case sensitivity.",
+      "$1: case-insensitive subcircuit reference \"$2\" is ambiguous.",
+      "$1: Inappropriate modifier type $2",
+      "$1 Unsupported object $2 (type $3)",
+      "$1 Unsupported encryption",
+      "$1 Unterminated quote",
+      "$1 Can't parse value list for $2",
+      "$1: value required",
+  };
+  static_assert(sizeof formats / sizeof formats[0] == vesko::parse_message_catalogue::FORMAT_COUNT);
+  for (std::uint32_t code = 0; code < vesko::parse_message_catalogue::FORMAT_COUNT; ++code)
+    EXPECT_STREQ(vesko::parse_message_catalogue::format(code), formats[code]) << code;
+}
+
 TEST(ParseMessageCatalogue, FormatsArgumentsAndLimitedSeries) {
   vesko::parse_message_catalogue catalogue;
-  EXPECT_STREQ(vesko::parse_message_catalogue::format(26),
-               "$1: PWL parsed with $2 values.  PWL requires an even number of values.");
-  EXPECT_STREQ(vesko::parse_message_catalogue::format(41), "$1: value required");
-  EXPECT_STREQ(vesko::parse_message_catalogue::format(2),
-               "Can't add positional node \"$1\" after expression using node voltage");
 
   catalogue.begin_message(32);
   for (const char* arg : {"X1", "3", "sub", "4", "extra"}) catalogue.add_argument(arg);

@@ -1,65 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
-#include "Simulator/device_library_common/basic_device_library.h"
-#include "host/host_session.h"
-#include "support/host_fixture.h"
 #include "support/recording_assert.h"
-#include "support/sample_model.h"
+#include "support/sample_batch.h"
+#include "support/setter_cases.h"
 
 namespace {
 
-using wavepath_test::host_session;
-using wavepath_test::sample_hooks;
-using wavepath_test::test_host;
-using vesko::device_batch;
-using vesko::sample_model;
-
-constexpr std::uint32_t NO_HANDLE = 0xFFFFFFFFu;
-
-vesko::device_batch_base* make_sample_batch() { return new device_batch<sample_model>(); }
-
-class SampleBatch : public ::testing::Test {
- protected:
-  SampleBatch() {
-    wavepath_test::reset_error_manager_proxy();
-    sample_hooks::current().reset();
-    vesko::register_model("sample_model", &make_sample_batch);
-    session.reset(new host_session(api, host, "Sample_Model"));
-    session->install_host_functions();
-    host.clear_records();
-  }
-  ~SampleBatch() override {
-    session.reset();
-    wavepath_test::reset_error_manager_proxy();
-  }
-
-  device_batch<sample_model>& batch() {
-    return *static_cast<device_batch<sample_model>*>(
-        static_cast<vesko::device_batch_base*>(session->batch()));
-  }
-  const vesko::model_entry<sample_model>& entry(std::uint32_t id) {
-    return batch().model_entries()[id];
-  }
-  std::vector<std::uint32_t> run_counts(std::uint32_t id) {
-    std::vector<std::uint32_t> counts;
-    for (const auto& run : entry(id).instance_runs()) counts.push_back(run.second);
-    return counts;
-  }
-  std::uint32_t add_instance(std::uint32_t model, const char* name, double x) {
-    void* m = session->new_instance(model);
-    session->set_name(m, name);
-    EXPECT_EQ(session->set_real(m, "x", x), 1);
-    return session->commit_instance(m);
-  }
-  std::vector<std::string> texts() const { return host.message_texts(); }
-
-  wavepath_test::library_api api = wavepath_test::library_api::linked();
-  test_host host;
-  std::unique_ptr<host_session> session;
-  sample_hooks& hooks = sample_hooks::current();
-};
+using wavepath_test::SampleBatch;
 
 TEST_F(SampleBatch, FreshBatchCountsNothingAndReportsZeros) {
   EXPECT_STREQ(session->model_name(), "sample_model");
@@ -150,6 +105,82 @@ TEST_F(SampleBatch, CommittedInstancesCountAfterConsolidation) {
   EXPECT_EQ(add_instance(0, "X3", 9.0), h0);
 }
 
+TEST_F(SampleBatch, InstanceIndexAndOrderCountTheInstancesOfEarlierModels) {
+  ASSERT_EQ(session->add_model("M0"), 0);
+  ASSERT_EQ(session->add_model("M1"), 1);
+  // Model 0 holds runs of counts [2, 1], model 1 one run of 3.
+  const std::uint32_t handles[] = {add_instance(0, "A", 1.0), add_instance(0, "B", 1.0),
+                                   add_instance(0, "C", 2.0), add_instance(1, "D", 1.0),
+                                   add_instance(1, "E", 1.0), add_instance(1, "F", 1.0)};
+  session->message(1);
+  ASSERT_EQ(run_counts(0), (std::vector<std::uint32_t>{2, 1}));
+  ASSERT_EQ(run_counts(1), (std::vector<std::uint32_t>{3}));
+  for (std::uint32_t i = 0; i < 6; ++i) EXPECT_EQ(session->instance_index(handles[i]), i) << i;
+  // Model first: run 0 of model 1 still comes after run 1 of model 0.
+  EXPECT_TRUE(session->instance_less(handles[2], handles[3]));
+  EXPECT_FALSE(session->instance_less(handles[3], handles[2]));
+  EXPECT_FALSE(session->instance_less(handles[5], handles[0]));
+}
+
+// The flat index of every consolidated instance, counted from the runs
+// themselves, after each step of a random sequence over several models.
+TEST_F(SampleBatch, InstanceIndexFollowsEveryChangeOfTheRuns) {
+  wavepath_test::recording_assertions asserts;
+  ASSERT_EQ(session->add_model("M0"), 0);
+  ASSERT_EQ(session->add_model("M1"), 1);
+  // Model 0 with runs of 2 and 1, model 1 with one run of 3.
+  std::vector<std::uint32_t> handles;
+  for (double x : {1.0, 1.0, 2.0}) handles.push_back(add_instance(0, "A", x));
+  for (int k = 0; k < 3; ++k) handles.push_back(add_instance(1, "B", 1.0));
+  session->message(1);
+  EXPECT_EQ(session->instance_index(handles[5]), 5u);
+
+  auto consolidated_before = [&](const vesko::instance_identifier& id) {
+    std::uint32_t earlier = 0;
+    for (std::int32_t m = 0; m <= id.model_index(); ++m) {
+      const auto& runs = entry(static_cast<std::uint32_t>(m)).instance_runs();
+      const std::size_t last = m < id.model_index() ? runs.size() : id.run_index();
+      for (std::size_t r = 0; r < last; ++r) earlier += runs[r].second;
+    }
+    return earlier + static_cast<std::uint32_t>(id.index_in_run());
+  };
+  std::mt19937 random(1511u);
+  std::uint32_t models = 2;
+  for (int step = 0; step < 600; ++step) {
+    const unsigned op = random() % 100;
+    const std::uint32_t h = handles[random() % handles.size()];
+    if (op < 40) {
+      handles.push_back(add_instance(random() % models, "C", double(random() % 6)));
+    } else if (op < 55) {
+      session->message(1);
+    } else if (op < 70) {
+      session->remove_instance(h);
+    } else if (op < 90) {
+      session->isolate(h);
+    } else if (op < 95) {
+      ASSERT_EQ(session->add_model("M"), static_cast<std::int32_t>(models));
+      ++models;
+    } else if (batch().instance_from_handle(h).is_valid()) {
+      if (void* m = session->modify_instance(h)) {
+        session->set_real(m, "X", double(random() % 6));
+        session->commit_instance(m);
+      }
+    }
+    asserts.clear();
+    for (std::uint32_t handle : handles) {
+      const vesko::instance_identifier id = batch().instance_from_handle(handle);
+      if (!id.is_valid()) continue;
+      const auto& runs = entry(static_cast<std::uint32_t>(id.model_index())).instance_runs();
+      if (static_cast<std::size_t>(id.run_index()) >= runs.size() ||
+          static_cast<std::uint32_t>(id.index_in_run()) >= runs[id.run_index()].second)
+        continue;  // still in a temporary run
+      ASSERT_EQ(session->instance_index(handle), consolidated_before(id))
+          << "step " << step << ", handle " << handle;
+    }
+    ASSERT_TRUE(asserts.texts().empty()) << "step " << step;
+  }
+}
+
 TEST_F(SampleBatch, IsolationAndModificationKeepHandlesAndRuns) {
   ASSERT_EQ(session->add_model("M1"), 0);
   std::vector<std::uint32_t> handles;
@@ -184,6 +215,23 @@ TEST_F(SampleBatch, IsolationAndModificationKeepHandlesAndRuns) {
   EXPECT_EQ(x, 6.0);
 }
 
+TEST_F(SampleBatch, ModifyingAnInstanceRemovedMeanwhileCommitsNothing) {
+  ASSERT_EQ(session->add_model("M1"), 0);
+  const std::uint32_t handle = add_instance(0, "X1", 1.0);
+  session->message(1);
+  void* m = session->modify_instance(handle);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(session->set_real(m, "X", 6.0), 1);
+  ASSERT_TRUE(session->remove_instance(handle));
+  hooks.calls.clear();
+  wavepath_test::recording_assertions asserts;
+  EXPECT_EQ(session->commit_instance(m), NO_HANDLE);
+  EXPECT_TRUE(hooks.calls.empty());
+  EXPECT_TRUE(asserts.texts().empty()) << asserts.texts()[0];
+  EXPECT_TRUE(batch().system().m_current_name.empty());
+  EXPECT_EQ(entry(0).instance_runs()[0].first.X, 1.0);
+}
+
 TEST_F(SampleBatch, RealModelParameterOnInstanceDerivesModelOnlyWhenItDiffers) {
   ASSERT_EQ(session->add_model("M1"), 0);
   void* m = session->new_instance(0);
@@ -211,6 +259,50 @@ TEST_F(SampleBatch, RealModelParameterOnInstanceDerivesModelOnlyWhenItDiffers) {
   void* again = session->new_instance(0);
   EXPECT_EQ(session->set_real(again, "k", 3.0), 1);
   EXPECT_NE(batch().instance_modifier()->bound_model_modifier(), nullptr);
+
+  // A boolean takes the same path as its real value.
+  again = session->new_instance(0);
+  EXPECT_EQ(session->set_boolean(again, "L", false), 1);  // the model's own 0
+  EXPECT_EQ(batch().instance_modifier()->bound_model_modifier(), nullptr);
+  EXPECT_EQ(session->set_boolean(again, "K", true), 1);
+  ASSERT_NE(batch().instance_modifier()->bound_model_modifier(), nullptr);
+  EXPECT_EQ(batch().instance_modifier()->bound_model_modifier()->working_record().K, 1.0);
+}
+
+TEST_F(SampleBatch, OutOfRangeValuesAreStoredAndReportedAndFlaggedNamesRefused) {
+  using wavepath_test::op;
+  using wavepath_test::side;
+  const char* const sample = "sample_model";
+  const wavepath_test::setter_case cases[] = {
+      // Stored, and reported at severity 3 with the host's spelling and value.
+      {sample, side::instance, op::real, "y", 20.0, "", 1,
+       "parameter y (=20) is outside the range [2,10].", 3},
+      {sample, side::instance, op::integer, "Y", 1, "", 1,
+       "parameter Y (=1) is outside the range [2,10].", 3},
+      {sample, side::instance, op::boolean, "y", 1, "", 1,
+       "parameter y (=1) is outside the range [2,10].", 3},
+      {sample, side::instance, op::real, "Y", 5.0, "", 1, "", 0},
+      {sample, side::model, op::real, "l", 11.5, "", 1,
+       "parameter l (=11.5) is outside the range [2,10].", 3},
+      {sample, side::model, op::integer, "L", 0, "", 1,
+       "parameter L (=0) is outside the range [2,10].", 3},
+      {sample, side::model, op::boolean, "l", 0, "", 1,
+       "parameter l (=0) is outside the range [2,10].", 3},
+      // The refusing flag: -1 and no message, where an unflagged name is
+      // converted or reported.
+      {sample, side::instance, op::real, "label", 0.5, "", -1, "", 0},
+      {sample, side::instance, op::text, "y", 0, "abc", -1, "", 0},
+      {sample, side::instance, op::text, "x", 0, "abc", -2, "x=abc not valid", 4},
+      {sample, side::model, op::text, "l", 0, "abc", -1, "", 0},
+      {sample, side::model, op::text, "k", 0, "abc", -2, "k=abc not valid", 4},
+  };
+  for (const auto& c : cases) wavepath_test::expect_setter_case(api, host, c);
+  ASSERT_EQ(session->add_model("M1"), 0);
+  void* m = session->new_instance(0);
+  session->set_real(m, "y", 20.0);
+  EXPECT_EQ(batch().instance_modifier()->working_record().Y, 20.0);
+  session->set_real(m, "label", 0.5);
+  EXPECT_EQ(batch().instance_modifier()->working_record().label, "");
 }
 
 TEST_F(SampleBatch, ModelParametersAreRefusedOnAModifiedInstance) {
@@ -259,6 +351,20 @@ TEST_F(SampleBatch, InstanceCommitFailuresReportAndPlaceNothing) {
   session->message(1);
   EXPECT_EQ(session->total_instance_count(), 0u);
   EXPECT_TRUE(batch().system().m_current_name.empty());
+}
+
+TEST_F(SampleBatch, ModelParametersOnAModifierInvalidatedByAFailedCommitAreRefused) {
+  ASSERT_EQ(session->add_model("M1"), 0);
+  hooks.setup_instance_answer = 0;
+  void* m = session->new_instance(0);
+  ASSERT_EQ(session->commit_instance(m), NO_HANDLE);
+  wavepath_test::recording_assertions asserts;
+  // Nothing is bound and the modifier names no model: nothing can be stored.
+  EXPECT_EQ(session->set_real(m, "K", 2.0), -1);
+  EXPECT_EQ(session->set_boolean(m, "K", true), -1);
+  EXPECT_EQ(session->set_integer(m, "K", 2), -1);
+  EXPECT_EQ(batch().instance_modifier()->bound_model_modifier(), nullptr);
+  EXPECT_TRUE(asserts.texts().empty()) << asserts.texts()[0];
 }
 
 TEST_F(SampleBatch, SetupRefusalWithMinusOneRemovesTheDerivedModel) {
@@ -366,6 +472,30 @@ TEST_F(SampleBatch, RemovedModelIdsAreReusedOnceAndOnlyWhenEmpty) {
   EXPECT_EQ(session->add_model("new"), 2);
 }
 
+TEST_F(SampleBatch, AModelTheOpenInstanceModifierTargetsCannotBeRemoved) {
+  ASSERT_EQ(session->add_model("M0"), 0);
+  void* m = session->new_instance(0);
+  EXPECT_EQ(session->set_real(m, "X", 5.0), 1);
+  EXPECT_FALSE(session->remove_model(0));
+  EXPECT_FALSE(batch().is_free_model_id(0));
+  const std::uint32_t first = session->commit_instance(m);
+  ASSERT_EQ(first, 0u);
+  EXPECT_EQ(session->add_model("M1"), 1);  // no id was freed to reuse
+  EXPECT_EQ(add_instance(1, "other", 7.0), 1u);
+  session->message(1);
+  EXPECT_EQ(session->total_instance_count(), 2u);
+  double x = 0;
+  ASSERT_TRUE(session->get_real(session->instance_parameter_reader(first), "X", &x));
+  EXPECT_EQ(x, 5.0);
+  EXPECT_EQ(batch().instance_from_handle(first).model_index(), 0);
+  EXPECT_TRUE(session->remove_instance(first));
+  ASSERT_TRUE(session->get_real(session->instance_parameter_reader(1), "X", &x));
+  EXPECT_EQ(x, 7.0);
+  // Once the modifier has moved on, the empty model goes as before.
+  EXPECT_TRUE(session->remove_model(0));
+  EXPECT_EQ(session->new_instance(0), nullptr);
+}
+
 TEST_F(SampleBatch, MarksPrintingAndReaderTexts) {
   ASSERT_EQ(session->add_model("M1"), 0);
   void* m = session->new_instance(0);
@@ -405,6 +535,11 @@ TEST_F(SampleBatch, MarksPrintingAndReaderTexts) {
   EXPECT_EQ(texts(), expected);
   for (const auto& message : host.messages) EXPECT_EQ(message.severity, 0);
   EXPECT_EQ(host.messages[1].key, "K = $1");
+  // The host's filter holds back the listing as well as the headings.
+  host.clear_records();
+  host.filter_passes = false;
+  EXPECT_EQ(session->print_parameters(handle), 1);
+  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(SampleBatch, HostIndicesOutsideTheTablesAnswerFailures) {
@@ -434,16 +569,30 @@ TEST_F(SampleBatch, MessageCodesCheckTheirArgumentsAndTheTemperaturePointer) {
   session->message(8);
   EXPECT_EQ(asserts.texts(), (std::vector<std::string>{"0 && \"unrecognized message\"",
                                                        "0 && \"unrecognized message\""}));
-  asserts.clear();
-  session->message(6);
-  session->message(2, "text");
-  EXPECT_TRUE(asserts.texts().empty());
-  session->message(4, "a");
-  EXPECT_EQ(asserts.texts(), std::vector<std::string>{"param2"});
-  asserts.clear();
-  session->install_hook(35, nullptr);
-  session->message(6);
-  EXPECT_EQ(asserts.texts(), std::vector<std::string>{"m_circuit_temperature_ptr != 0"});
+  const struct {
+    std::int32_t code;
+    const char* param1;
+    const char* param2;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {2, "text", nullptr, {}},        {2, nullptr, nullptr, {"param1"}},
+      {3, "text", nullptr, {}},        {3, nullptr, nullptr, {"param1"}},
+      {7, "text", nullptr, {}},        {7, nullptr, nullptr, {"param1"}},
+      {4, "a", "b", {}},               {4, nullptr, "b", {"param1"}},
+      {4, "a", nullptr, {"param2"}},   {5, "a", "b", {}},
+      {5, nullptr, "b", {"param1"}},   {5, "a", nullptr, {"param2"}},
+      {6, nullptr, nullptr, {}},
+  };
+  for (bool temperature : {true, false}) {
+    if (!temperature) session->install_hook(35, nullptr);
+    for (const auto& c : cases) {
+      asserts.clear();
+      session->message(c.code, c.param1, c.param2);
+      std::vector<std::string> expected = c.texts;
+      if (!temperature) expected.push_back("m_circuit_temperature_ptr != 0");
+      EXPECT_EQ(asserts.texts(), expected) << "code " << c.code << ", temperature " << temperature;
+    }
+  }
 }
 
 TEST_F(SampleBatch, InstanceModifierOpeningsResetWhatTheyShould) {
@@ -462,14 +611,169 @@ TEST_F(SampleBatch, InstanceModifierOpeningsResetWhatTheyShould) {
   EXPECT_FALSE(session->set_port_count(model, 1));
   EXPECT_FALSE(session->modifier_query_6(model));
   EXPECT_FALSE(session->modifier_query_6(m));
-  hooks.setup_instance_answer = 0;
+  hooks.setup_instance_answer = 7;
   m = session->new_instance(0);
-  session->commit_instance(m);
-  EXPECT_EQ(session->status(m), 0u);
+  EXPECT_EQ(session->commit_instance(m), NO_HANDLE);
+  EXPECT_EQ(session->status(m), 7u);  // the hook's answer
   session->modify_instance(handle);
-  EXPECT_EQ(session->status(m), 0u);  // kept by modify
+  EXPECT_EQ(session->status(m), 7u);  // kept by modify
   session->new_instance(0);
   EXPECT_EQ(session->status(m), 0u);
+}
+
+// The whole life of instances in two models, in random order, through the
+// hook pointers: every live instance must keep its own place, record and
+// index, whatever was added, consolidated, removed, isolated or modified.
+class RandomBatch : public SampleBatch {
+ protected:
+  struct expected {
+    std::uint32_t model;
+    double x;
+    std::string label;
+    bool consolidated;
+  };
+
+  static std::uint64_t bits(double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+  }
+
+  void set_record(void* m, double x, const std::string& label) {
+    ASSERT_EQ(session->set_real(m, "X", x), 1);
+    ASSERT_EQ(session->set_string(m, "label", label.c_str()), 1);
+  }
+
+  void check(const std::string& where) {
+    std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> places;
+    std::map<std::pair<std::uint32_t, std::int32_t>, std::uint32_t> in_run;
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::uint32_t> ordered;
+    std::uint32_t consolidated = 0;
+    for (const auto& live : m_live) {
+      const std::uint32_t handle = live.first;
+      const expected& e = live.second;
+      const vesko::instance_identifier& id = batch().instance_from_handle(handle);
+      ASSERT_TRUE(id.is_valid()) << where;
+      ASSERT_EQ(static_cast<std::uint32_t>(id.model_index()), e.model) << where;
+      ASSERT_TRUE(places.insert({id.model_index(), id.run_index(), id.index_in_run()}).second)
+          << where << ": two instances in one place";
+      double x = 0;
+      ASSERT_TRUE(session->get_real(session->instance_parameter_reader(handle), "X", &x)) << where;
+      ASSERT_EQ(bits(x), bits(e.x)) << where << ": handle " << handle << " lost its record";
+      const char* label = nullptr;
+      const bool has_label = session->get_string(session->instance_parameter_reader(handle), "LABEL", &label);
+      ASSERT_EQ(has_label ? std::string(label) : std::string(), e.label) << where;
+      if (e.consolidated) {
+        ++consolidated;
+        ++in_run[{e.model, id.run_index()}];
+        ordered[{id.model_index(), id.run_index(), id.index_in_run()}] = handle;
+      }
+    }
+    for (std::uint32_t model = 0; model < 2; ++model) {
+      const auto& runs = entry(model).instance_runs();
+      for (std::size_t r = 0; r < runs.size(); ++r) {
+        const auto it = in_run.find({model, static_cast<std::int32_t>(r)});
+        ASSERT_EQ(runs[r].second, it == in_run.end() ? 0u : it->second)
+            << where << ": count of run " << r << " of model " << model;
+      }
+      std::set<std::uint32_t> temporary;
+      for (const auto& run : entry(model).temporary_runs()) {
+        ASSERT_TRUE(temporary.insert(run.second.run_index).second) << where;
+        ASSERT_EQ(in_run.count({model, static_cast<std::int32_t>(run.second.run_index)}), 0u)
+            << where << ": a temporary run shares index " << run.second.run_index;
+      }
+    }
+    ASSERT_EQ(session->total_instance_count(), consolidated) << where;
+    // The flat index is the position in the order of model, run and place.
+    std::uint32_t rank = 0;
+    std::uint32_t previous = NO_HANDLE;
+    for (const auto& place : ordered) {
+      ASSERT_EQ(session->instance_index(place.second), rank++) << where;
+      if (previous != NO_HANDLE) {
+        ASSERT_TRUE(session->instance_less(previous, place.second)) << where;
+      }
+      previous = place.second;
+    }
+  }
+
+  std::map<std::uint32_t, expected> m_live;
+};
+
+TEST_F(RandomBatch, EveryInstanceKeepsItsPlaceRecordAndIndex) {
+  wavepath_test::recording_assertions asserts;
+  std::mt19937 random(20240611u);
+  auto nan_with_payload = [](std::uint64_t payload) {
+    const std::uint64_t b = 0x7ff8000000000000ull | payload;
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+  };
+  const double reals[] = {0.02413, 0.0, -0.0, nan_with_payload(0), nan_with_payload(5)};
+  const std::string labels[] = {"", "SUB1", std::string(300, 'S')};
+  auto pick = [&](bool highest_run) {
+    std::vector<std::uint32_t> handles;
+    for (const auto& live : m_live) handles.push_back(live.first);
+    if (!highest_run) return handles[random() % handles.size()];
+    return *std::max_element(handles.begin(), handles.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return batch().instance_from_handle(a).run_index() < batch().instance_from_handle(b).run_index();
+    });
+  };
+
+  ASSERT_EQ(session->add_model("M0"), 0);
+  ASSERT_EQ(session->add_model("M1"), 1);
+  int isolated = 0, removed = 0, refused = 0, modified = 0, consolidations = 0;
+  for (int step = 0; step < 5000; ++step) {
+    const unsigned op = random() % 100;
+    const std::string where = "step " + std::to_string(step);
+    if (op < 35 || m_live.empty()) {
+      const std::uint32_t model = random() % 2;
+      const double x = reals[random() % 5];
+      const std::string& label = labels[random() % 3];
+      void* m = session->new_instance(model);
+      set_record(m, x, label);
+      const std::uint32_t handle = session->commit_instance(m);
+      ASSERT_NE(handle, NO_HANDLE) << where;
+      ASSERT_EQ(m_live.count(handle), 0u) << where;
+      m_live[handle] = {model, x, label, false};
+    } else if (op < 42) {
+      session->message(1);
+      for (auto& live : m_live) live.second.consolidated = true;
+      ++consolidations;
+    } else if (op < 72) {
+      const std::uint32_t h = pick(op < 52);
+      const bool was_consolidated = m_live.at(h).consolidated;
+      const bool gone = session->remove_instance(h);
+      ASSERT_EQ(gone, was_consolidated) << where;
+      if (gone) m_live.erase(h);
+      gone ? ++removed : ++refused;
+    } else {
+      const std::uint32_t h = pick(false);
+      if (!m_live.at(h).consolidated) continue;
+      isolated += session->isolate(h);
+      if (op < 87) continue;
+      void* m = session->modify_instance(h);
+      ASSERT_NE(m, nullptr) << where;
+      const double x = reals[random() % 5];
+      const std::string& label = labels[random() % 3];
+      set_record(m, x, label);
+      ASSERT_EQ(session->commit_instance(m), h) << where;
+      m_live.at(h).x = x;
+      m_live.at(h).label = label;
+      ++modified;
+    }
+    check(where);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(asserts.texts().empty()) << where << ": " << asserts.texts()[0];
+  }
+  session->message(1);
+  for (auto& live : m_live) live.second.consolidated = true;
+  check("final consolidation");
+  // The sequence must have exercised every path, not only additions.
+  EXPECT_GT(isolated, 100);
+  EXPECT_GT(modified, 100);
+  EXPECT_GT(removed, 300);
+  EXPECT_GT(refused, 50);
+  EXPECT_GT(consolidations, 100);
 }
 
 }  // namespace

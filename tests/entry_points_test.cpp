@@ -53,6 +53,13 @@ TEST(ModelRegistry, NamesFoldToLowerCaseAndKeepByteOrder) {
 }
 
 TEST(ModelRegistry, FoldingTreatsHighBytesAsUnsigned) {
+  // Every byte against the fold of the "C" locale: only A to Z change.
+  std::string every_byte;
+  for (int b = 1; b < 256; ++b) every_byte += static_cast<char>(b);
+  std::string expected = every_byte;
+  for (char& c : expected)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  EXPECT_EQ(vesko::fold_to_lower(every_byte.c_str()), expected);
   EXPECT_EQ(vesko::fold_to_lower("A\xC4\xFF" "b"), "a\xC4\xFF" "b");
   vesko::register_model("\xC4Test_High", &make_first);
   vesko::device_batch_base* batch = get_device_batch("\xC4tEST_HIGH");

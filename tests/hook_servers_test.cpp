@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Simulator/device_library_common/basic_device_library.h"
 #include "Simulator/device_library_common/device_batch_base.h"
@@ -205,6 +206,67 @@ TEST(HookServers, EveryIdReachesItsOperation) {
   const char* reader_ops[] = {"get_real", "reader_query_1", "get_string", "reader_query_3",
                               "get_vector_element", "reader_query_5", "reader_query_6"};
   for (std::int32_t id = 0; id < 7; ++id) EXPECT_EQ(reach(4, id, &reader), reader_ops[id]) << id;
+}
+
+// Calls a hook pointer with a null object; R is the operation's result type.
+// No argument is read when there is no object to run on.
+template <class R>
+R with_null_object(std::int32_t kind, std::int32_t id) {
+  static const std::uint32_t zero = 0;
+  using shape = R (*)(void*, const void*, const void*, const void*, const void*);
+  return reinterpret_cast<shape>(get_library_hook_server(kind, id))(nullptr, &zero, &zero, &zero,
+                                                                    &zero);
+}
+
+struct null_object_case {
+  std::int32_t kind;
+  std::vector<std::int32_t> ids;
+  char type;  // u 32-bit unsigned, i 32-bit signed, q query value, p pointer, b bool, v none
+  std::int64_t answer;
+};
+
+TEST(HookServers, ANullObjectGetsTheEmptyOrFailureAnswerOfEveryOperation) {
+  const null_object_case cases[] = {
+      {0, {0, 1, 2, 3}, 'u', 0},
+      {0, {4, 5, 6, 7, 8, 9, 10, 11}, 'p', 0},
+      {1, {0, 3, 6, 7}, 'u', 0},
+      {1, {13, 15, 16, 19}, 'p', 0},
+      {1, {17, 24, 25, 27, 31, 33, 34}, 'i', 0},
+      {1, {1, 2, 4, 5, 8, 9, 10, 11, 12, 14, 18, 20, 21, 22, 23, 26, 28, 29, 30, 32}, 'q', 0},
+      {2, {1}, 'u', 0},
+      {2, {2}, 'u', 16},                  // no evaluation, not evaluation kind 0
+      {2, {9}, 'u', 0xFFFFFFFF},          // no instance, not index 0
+      {2, {0, 3, 4, 5, 6, 7, 8, 14, 16, 23}, 'p', 0},
+      {2, {10, 11, 12, 15}, 'b', 0},
+      {2, {19, 20, 21, 22}, 'i', 0},
+      {2, {17, 18, 24}, 'q', 0},
+      {2, {13}, 'v', 0},
+      {3, {0, 1, 2, 3, 4, 5, 7, 16}, 'i', -1},  // no parameter reachable
+      {3, {8}, 'i', -1},                  // no model id
+      {3, {9}, 'u', 0xFFFFFFFF},          // no handle
+      {3, {10, 13}, 'i', 0},
+      {3, {15}, 'u', 0},
+      {3, {6, 11, 12}, 'b', 0},
+      {3, {14}, 'v', 0},
+      {4, {0, 1, 2, 3, 4, 5, 6}, 'b', 0},
+  };
+  const std::size_t served[] = {12, 35, 25, 17, 7};
+  std::size_t covered[5] = {};
+  for (const null_object_case& c : cases) {
+    for (std::int32_t id : c.ids) {
+      ++covered[c.kind];
+      const std::string label = std::to_string(c.kind) + "/" + std::to_string(id);
+      switch (c.type) {
+        case 'u': EXPECT_EQ(with_null_object<std::uint32_t>(c.kind, id), c.answer) << label; break;
+        case 'i': EXPECT_EQ(with_null_object<std::int32_t>(c.kind, id), c.answer) << label; break;
+        case 'q': EXPECT_EQ(with_null_object<vesko::query_result>(c.kind, id), c.answer) << label; break;
+        case 'p': EXPECT_EQ(with_null_object<const void*>(c.kind, id), nullptr) << label; break;
+        case 'b': EXPECT_FALSE(with_null_object<bool>(c.kind, id)) << label; break;
+        default: with_null_object<void>(c.kind, id); break;
+      }
+    }
+  }
+  for (std::int32_t kind = 0; kind < 5; ++kind) EXPECT_EQ(covered[kind], served[kind]) << kind;
 }
 
 TEST(HookServers, IdsOutsideEachTableAnswerNull) {

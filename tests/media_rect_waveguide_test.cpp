@@ -9,6 +9,7 @@
 
 #include "media/rect_waveguide.h"
 #include "media/substrate.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -430,6 +431,124 @@ TEST(MediaRectWaveguide, GeometryFailures) {
   // The termination has no length to check.
   rect_waveguide fine({a_std, b_std}, &medium, 1, 1);
   EXPECT_EQ(failure_of([&] { fine.prepare(); }), "");
+}
+
+// The one-pass sweep writes what the stored points give once converted and
+// serialised, over more frequencies than one block of its work, on both
+// sides of cut-off, under the 10 Hz floor and at 0 Hz; it appends to what
+// the vector holds and leaves the medium as the stored points do.
+TEST(MediaRectWaveguide, SweepWritesWhatStoredPointsGive) {
+  const filling fill{1.2, 2.1, 4e-4};
+  std::vector<double> common_values = {copper, 2e-6, 2.44e-8, 1e-6, 0, 0, 3e-7, 0, 0, 0};
+  const double fc = cutoff(a_std, fill);
+  std::vector<double> freqs = {0.0, 3.0, 10.0};
+  for (int k = 0; k < 70; ++k) freqs.push_back(fc * (0.3 + 0.05 * k));
+  for (std::int32_t mode : {0, 1}) {
+    for (bool real_at_dc : {true, false}) {
+      SCOPED_TRACE(std::to_string(mode) + (real_at_dc ? " real at dc" : ""));
+      RWGSubstrate stored_medium({fill.ur, fill.er, fill.tand}, common_values);
+      RWGSubstrate swept_medium({fill.ur, fill.er, fill.tand}, common_values);
+      const std::vector<double> g = mode == 0 ? std::vector<double>{a_std, b_std, 0.0421}
+                                              : std::vector<double>{a_std, b_std};
+      rect_waveguide stored(g, &stored_medium, mode == 0 ? 2 : 1, mode);
+      rect_waveguide swept(g, &swept_medium, mode == 0 ? 2 : 1, mode);
+      stored.prepare();
+      for (double f : freqs) stored.add_frequency(f);
+      stored.convert_y_to_s(z_ref);
+      std::vector<double> want = {-7.0};
+      if (real_at_dc) {
+        stored.serialize_results_real_at_dc(want);
+      } else {
+        stored.serialize_results(want);
+      }
+      swept.prepare();
+      std::vector<double> got = {-7.0};
+      swept.serialize_scattering(freqs.data(), freqs.size(), z_ref, real_at_dc, got);
+      EXPECT_TRUE(swept.results.empty());
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-13 * std::max(1.0, std::abs(want[i]))) << i;
+      EXPECT_EQ(swept_medium.frequency, stored_medium.frequency);
+      EXPECT_EQ(swept_medium.surface_resistance, stored_medium.surface_resistance);
+      EXPECT_EQ(swept_medium.skin_depth, stored_medium.skin_depth);
+    }
+  }
+}
+
+TEST(MediaRectWaveguide, SweepAllocatesOnlyItsOutput) {
+  RWGSubstrate medium({1.0, 2.2, 1e-3}, common(copper, 0.0));
+  const double fc = cutoff(a_std, filling{1.0, 2.2, 1e-3});
+  std::vector<double> freqs;
+  for (int k = 0; k < 500; ++k) freqs.push_back(fc * (0.5 + 0.01 * k));
+  for (std::int32_t mode : {0, 1}) {
+    rect_waveguide e(mode == 0 ? std::vector<double>{a_std, b_std, 0.1}
+                               : std::vector<double>{a_std, b_std},
+                     &medium, mode == 0 ? 2 : 1, mode);
+    e.prepare();
+    std::vector<double> grown;
+    std::vector<double> reserved;
+    reserved.reserve(1 + freqs.size() * 9);
+    wavepath_test::allocation_counter allocations;
+    e.serialize_scattering(freqs.data(), freqs.size(), z_ref, true, grown);
+    EXPECT_EQ(allocations.count(), 1u) << mode;
+    e.serialize_scattering(freqs.data(), freqs.size(), z_ref, true, reserved);
+    EXPECT_EQ(allocations.count(), 1u) << mode;
+  }
+}
+
+TEST(MediaRectWaveguide, SweepFailures) {
+  // No frequency: only the count, nothing checked.
+  RWGSubstrate low({1.0, 0.5, 0.0}, common(0, 0));
+  rect_waveguide none({a_std, b_std, 0.1}, &low, 2, 0);
+  std::vector<double> out;
+  none.serialize_scattering(nullptr, 0, z_ref, true, out);
+  EXPECT_EQ(out, std::vector<double>{0.0});
+
+  // A termination at its floor never reaches the medium; one frequency
+  // above it does.
+  rect_waveguide term({a_std, b_std}, &low, 1, 1);
+  const std::vector<double> floor_only = {0.0, 5.0, 10.0};
+  out.clear();
+  EXPECT_EQ(failure_of([&] {
+              term.serialize_scattering(floor_only.data(), floor_only.size(), z_ref, false, out);
+            }),
+            "");
+  ASSERT_EQ(out.size(), 10u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const cplx y(0.0, -1e9);
+    const cplx s = (1.0 - z_ref * y) / (1.0 + z_ref * y);
+    EXPECT_NEAR(out[1 + 3 * k + 1], s.real(), 1e-15);
+    EXPECT_NEAR(out[1 + 3 * k + 2], s.imag(), 1e-15);
+  }
+  const std::vector<double> reaching = {5.0, 1e10};
+  const std::string permittivity = "Dielectric constant must be greater or equal to 1";
+  EXPECT_EQ(failure_of([&] {
+              term.serialize_scattering(reaching.data(), reaching.size(), z_ref, false, out);
+            }),
+            permittivity);
+  EXPECT_EQ(failure_of([&] {
+              none.serialize_scattering(floor_only.data(), 1, z_ref, true, out);
+            }),
+            permittivity);
+
+  foreign_medium foreign({1.0, 1.0, 0.0}, common(0, 0));
+  rect_waveguide other({a_std, b_std, 0.1}, &foreign, 2, 0);
+  EXPECT_EQ(failure_of([&] { other.serialize_scattering(reaching.data(), 2, z_ref, true, out); }),
+            "model is implemented in rwg substrate only");
+  RWGSubstrate air({1.0, 1.0, 0.0}, common(0, 0));
+  rect_waveguide flat({a_std, 0.0, 0.1}, &air, 2, 0);
+  EXPECT_EQ(failure_of([&] { flat.serialize_scattering(reaching.data(), 2, z_ref, true, out); }),
+            "Waveguide height B must be a finite value greater than 0");
+
+  // S-parameters that overflow are named once every point is computed, the
+  // first of them by its frequency.
+  rect_waveguide huge({a_std, b_std}, &air, 1, 1);
+  huge.prepare();
+  const std::vector<double> overflowing = {1e10, 1e300, 1e301};
+  EXPECT_EQ(failure_of([&] {
+              huge.serialize_scattering(overflowing.data(), overflowing.size(), z_ref, true, out);
+            }),
+            "S-parameter S11 at 1e+300 Hz is not a finite value");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -448,8 +447,6 @@ class batch_stand_in {
     m_live[handle].record = record;
   }
 
-  bool consolidated(std::uint32_t handle) const { return m_live.at(handle).consolidated; }
-  const std::map<std::uint32_t, expected>& live() const { return m_live; }
   const guide_entry& entry() const { return m_entry; }
   const instance_identifier& id(std::uint32_t handle) const { return m_handles[handle]; }
 
@@ -474,7 +471,11 @@ class batch_stand_in {
         ASSERT_LT(static_cast<std::uint32_t>(id.index_in_run()),
                   m_entry.instance_runs()[id.run_index()].second)
             << where;
-        offsets.insert(m_entry.instance_offset(id.run_index(), id.index_in_run()));
+        const std::uint32_t offset = m_entry.instance_offset(id.run_index(), id.index_in_run());
+        std::uint32_t earlier = 0;
+        for (std::int32_t r = 0; r < id.run_index(); ++r) earlier += m_entry.instance_runs()[r].second;
+        ASSERT_EQ(offset, earlier + static_cast<std::uint32_t>(id.index_in_run())) << where;
+        offsets.insert(offset);
       } else {
         ++temporary_in_run[id.run_index()];
       }
@@ -554,59 +555,7 @@ TEST(ModelEntryRuns, IsolatingWhileTemporaryRunsExistKeepsEveryRunApart) {
   EXPECT_TRUE(asserts.texts().empty());
 }
 
-TEST(ModelEntryRuns, RandomOperationsKeepEveryInstanceInItsOwnPlaceWithItsOwnRecord) {
-  wavepath_test::recording_assertions asserts;
-  std::mt19937 random(20240611u);
-  const double reals[] = {0.02413, 0.0, -0.0, nan_with_payload(0), nan_with_payload(5)};
-  const std::string texts[] = {"", "SUB1", long_name, std::string("SUB1\0x", 6)};
-  auto random_record = [&] {
-    return rec(reals[random() % 5], texts[random() % 4]);
-  };
-  auto pick = [&](const batch_stand_in& b, bool highest_run) {
-    std::vector<std::uint32_t> handles;
-    for (const auto& live : b.live()) handles.push_back(live.first);
-    if (!highest_run) return handles[random() % handles.size()];
-    std::uint32_t best = handles[0];
-    for (std::uint32_t h : handles)
-      if (b.id(h).run_index() > b.id(best).run_index()) best = h;
-    return best;
-  };
-
-  batch_stand_in batch_model;
-  int isolated = 0, removed = 0, refused = 0, consolidations = 0;
-  for (int step = 0; step < 5000; ++step) {
-    const unsigned op = random() % 100;
-    if (op < 35 || batch_model.live().empty()) {
-      batch_model.add(random_record());
-    } else if (op < 42) {
-      batch_model.consolidate();
-      ++consolidations;
-    } else if (op < 72) {
-      const std::uint32_t h = pick(batch_model, op < 52);
-      const bool was_consolidated = batch_model.consolidated(h);
-      const bool gone = batch_model.remove(h);
-      ASSERT_EQ(gone, was_consolidated) << "step " << step;
-      gone ? ++removed : ++refused;
-    } else if (op < 87) {
-      const std::uint32_t h = pick(batch_model, false);
-      if (!batch_model.consolidated(h)) continue;
-      isolated += batch_model.isolate(h);
-    } else {
-      const std::uint32_t h = pick(batch_model, false);
-      if (!batch_model.consolidated(h)) continue;
-      batch_model.modify(h, random_record());
-    }
-    batch_model.check("step " + std::to_string(step));
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(asserts.texts().empty()) << "step " << step << ": " << asserts.texts()[0];
-  }
-  batch_model.consolidate();
-  batch_model.check("final consolidation");
-  // The sequence must have exercised every path, not only additions.
-  EXPECT_GT(isolated, 100);
-  EXPECT_GT(removed, 300);
-  EXPECT_GT(refused, 50);
-  EXPECT_GT(consolidations, 100);
-}
+// The random sequence of these operations runs through the real batch in
+// device_batch_test.cpp.
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "media/substrate.h"
 #include "support/host_fixture.h"
 #include "support/recording_assert.h"
+#include "support/setter_cases.h"
 
 // The three waveguide models driven through the hook pointers: the answers of
 // every setter, their messages, derived models and what a commit stores.
@@ -18,20 +19,9 @@ namespace {
 using wavepath_test::host_session;
 using wavepath_test::test_host;
 
-enum class side { instance, model };
-enum class op { real, integer, text, boolean, resize, real_element, inherited, has };
-
-struct setter_case {
-  const char* model;
-  side on;
-  op call;
-  const char* name;
-  double value;
-  const char* text;
-  std::int32_t answer;
-  const char* message;  // "" when none is posted
-  std::int32_t severity;
-};
+using wavepath_test::op;
+using wavepath_test::setter_case;
+using wavepath_test::side;
 
 const setter_case setter_cases[] = {
     // rectangular_waveguide instances
@@ -50,6 +40,12 @@ const setter_case setter_cases[] = {
      "parameter X_VALUE_ is not a vector.", 3},
     {"rectangular_waveguide", side::instance, op::resize, "A", 3, "", -1,
      "parameter A is not a vector.", 3},
+    // Messages quote the name as the host spelt it.
+    {"rectangular_waveguide", side::instance, op::text, "a", 0, "2.5", -2, "a=2.5 not valid", 4},
+    {"rectangular_waveguide", side::instance, op::resize, "b", 3, "", -1,
+     "parameter b is not a vector.", 3},
+    {"rectangular_waveguide", side::instance, op::resize, "x_value_", 3, "", -1,
+     "positional parameter is not a vector.", 3},
     {"rectangular_waveguide", side::instance, op::real_element, "A", 1, "", -1, "", 0},
     {"rectangular_waveguide", side::instance, op::inherited, "A", 0, "T", -1,
      "inherited parameter type T not recognized", 4},
@@ -63,6 +59,9 @@ const setter_case setter_cases[] = {
     {"rectangular_waveguide", side::model, op::real, "XYZ", 1, "", -1, "", 0},
     {"rectangular_waveguide", side::model, op::boolean, "XYZ", 1, "", -1,
      "parameter XYZ not recognized", 3},
+    {"rectangular_waveguide", side::model, op::boolean, "xYz", 1, "", -1,
+     "parameter xYz not recognized", 3},
+    {"rectangular_waveguide", side::model, op::resize, "q", 1, "", -1, "q is not a vector.", 3},
     {"rectangular_waveguide", side::model, op::boolean, "A", 1, "", 0, "", 0},
     {"rectangular_waveguide", side::model, op::integer, "A", 1, "", 0, "", 0},
     {"rectangular_waveguide", side::model, op::text, "substrate", 0, "x", 0, "", 0},
@@ -72,6 +71,7 @@ const setter_case setter_cases[] = {
     // rwg model cards
     {"rwg", side::model, op::real, "er", 2.2, "", 1, "", 0},
     {"rwg", side::model, op::text, "ER", 0, "2.2", -2, "ER=2.2 not valid", 4},
+    {"rwg", side::model, op::text, "Er", 0, "2.2", -2, "Er=2.2 not valid", 4},
     {"rwg", side::model, op::real, "SUBSTRATE", 1, "", -1, "", 0},
     {"rwg", side::model, op::integer, "type", 3, "", 1, "", 0},
     {"rwg", side::model, op::boolean, "Tand", 1, "", 1, "", 0},
@@ -88,42 +88,12 @@ class WaveguideModels : public ::testing::Test {
   void SetUp() override { wavepath_test::reset_error_manager_proxy(); }
   void TearDown() override { wavepath_test::reset_error_manager_proxy(); }
 
-  std::int32_t apply(host_session& session, void* m, const setter_case& c) {
-    switch (c.call) {
-      case op::real: return session.set_real(m, c.name, c.value);
-      case op::integer: return session.set_integer(m, c.name, static_cast<std::int32_t>(c.value));
-      case op::text: return session.set_string(m, c.name, c.text);
-      case op::boolean: return session.set_boolean(m, c.name, c.value != 0);
-      case op::resize: return session.resize_vector(m, c.name, static_cast<std::uint32_t>(c.value));
-      case op::real_element: return session.set_real_vector_element(m, c.name, c.value, 0);
-      case op::inherited: return session.set_inherited_type(m, c.name, c.text);
-      case op::has: return session.has_parameter(m, c.name);
-    }
-    return 99;
-  }
-
   wavepath_test::library_api api = wavepath_test::library_api::linked();
   test_host host;
 };
 
 TEST_F(WaveguideModels, SetterAnswersAndMessages) {
-  for (const setter_case& c : setter_cases) {
-    host_session session(api, host, c.model);
-    session.install_host_functions();
-    ASSERT_EQ(session.add_model("M"), 0);
-    host.clear_records();
-    void* m = c.on == side::model ? session.new_model() : session.new_instance(0);
-    ASSERT_NE(m, nullptr);
-    const std::string label = std::string(c.model) + " " + c.name;
-    EXPECT_EQ(apply(session, m, c), c.answer) << label;
-    if (*c.message) {
-      ASSERT_EQ(host.messages.size(), 1u) << label;
-      EXPECT_EQ(host.messages[0].text, c.message) << label;
-      EXPECT_EQ(host.messages[0].severity, c.severity) << label;
-    } else {
-      EXPECT_TRUE(host.messages.empty()) << label << ": " << host.messages[0].text;
-    }
-  }
+  for (const setter_case& c : setter_cases) wavepath_test::expect_setter_case(api, host, c);
 }
 
 TEST_F(WaveguideModels, InstanceValuesReachTheStoredRecord) {

@@ -118,6 +118,11 @@ TEST_F(SystemProxy, NullLoaderStateAnswerLeavesNoRecord) {
   struct null_state_host {
     static void* answer(void*) { return nullptr; }
   };
+  proxy.install_hook(0, host.loader());
+  proxy.install_hook(76, host.hook_value(76));
+  proxy.install_hook(77, nullptr);
+  ASSERT_NE(proxy.current_loader_state(), nullptr);
+  // A null answer replaces the earlier record too.
   proxy.install_hook(76, reinterpret_cast<void*>(&null_state_host::answer));
   proxy.install_hook(77, nullptr);
   EXPECT_EQ(proxy.current_loader_state(), nullptr);

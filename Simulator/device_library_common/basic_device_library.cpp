@@ -1,6 +1,7 @@
 #include "Simulator/device_library_common/basic_device_library.h"
 
-#include <cctype>
+#include <array>
+#include <cstddef>
 #include <new>
 
 #include "Simulator/device_library_common/hook_servers.h"
@@ -20,9 +21,22 @@ std::set<device_batch_base*>& live_device_batches() {
   return batches;
 }
 
+namespace {
+
+// The fold of the "C" locale, whatever locale the host runs in: only A to Z
+// change. Indexed by the byte taken as unsigned.
+constexpr std::array<char, 256> lower_case_of = [] {
+  std::array<char, 256> table{};
+  for (int b = 0; b < 256; ++b)
+    table[static_cast<std::size_t>(b)] = static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+  return table;
+}();
+
+}  // namespace
+
 std::string fold_to_lower(const char* name) {
   std::string folded(name ? name : "");
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : folded) c = lower_case_of[static_cast<unsigned char>(c)];
   return folded;
 }
 

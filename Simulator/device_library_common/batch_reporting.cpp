@@ -57,6 +57,20 @@ void flush_messages(system_proxy& system) {
   }
 }
 
+void report_if_possible(system_proxy& system, std::int32_t severity, const char* text) noexcept {
+  try {
+    report(system, severity, text);
+  } catch (...) {
+  }
+}
+
+void flush_messages_if_possible(system_proxy& system) noexcept {
+  try {
+    flush_messages(system);
+  } catch (...) {
+  }
+}
+
 namespace {
 
 const char* const catalogue_formats[parse_message_catalogue::FORMAT_COUNT] = {

@@ -34,6 +34,11 @@ void post_message(system_proxy& system, std::int32_t severity, const char* forma
 // Posts the queued lines of the parse-message catalogue.
 void flush_messages(system_proxy& system);
 
+// report and flush_messages on failure paths, where memory may be exhausted:
+// what cannot be posted is dropped, so the caller can still answer.
+void report_if_possible(system_proxy& system, std::int32_t severity, const char* text) noexcept;
+void flush_messages_if_possible(system_proxy& system) noexcept;
+
 // The break-down report of message code 1: consolidates every model's runs
 // and reports the counts under the group "device_batch".
 template <class Batch>

@@ -136,9 +136,7 @@ class device_batch final : public device_batch_base {
     const std::uint32_t offset =
         m_model_entries[model].instance_offset(instance_id.run_index(), instance_id.index_in_run());
     if (offset == no_instance_offset) return no_instance_offset;
-    std::uint32_t earlier = 0;
-    for (index_t m = 0; m < model; ++m) earlier += m_model_entries[m].size();
-    return earlier + offset;
+    return model_offset(model) + offset;
   }
 
   bool isolate(const std::uint32_t& handle) override {
@@ -160,6 +158,7 @@ class device_batch final : public device_batch_base {
     entry_type& entry = m_model_entries[static_cast<index_t>(instance_id.model_index())];
     if (!entry.remove_from_run(instance_id.run_index(), instance_id.index_in_run())) return false;
     m_instance_from_handle[handle] = instance_identifier();
+    m_model_offsets_dirty = true;
     const std::uint32_t remaining =
         entry.instance_runs()[static_cast<index_t>(instance_id.run_index())].second;
     const std::uint32_t behind =
@@ -171,6 +170,8 @@ class device_batch final : public device_batch_base {
   }
 
   // A model is given up only once it holds no instance at all, and only once.
+  // Nor while the open instance modifier would commit into it: a new model
+  // could take the freed id over and lose that instance.
   bool remove_model(const std::uint32_t& model_id) override {
     VESKO_ASSERT(model_id < m_model_entries.size());
     if (model_id >= m_model_entries.size()) return false;
@@ -178,7 +179,8 @@ class device_batch final : public device_batch_base {
       VESKO_ASSERT(m_model_entries[model_id].size() == 0);
       return false;
     }
-    return give_up_model_id(m_free_model_ids, model_id, m_model_entries.size());
+    if (targeted_by_open_instance(model_id)) return false;
+    return give_up_model(model_id);
   }
 
   void message(std::int32_t code, const void* param1, const void* param2) override {
@@ -187,6 +189,7 @@ class device_batch final : public device_batch_base {
       case 1:
         // Consolidation brings committed instances into the count.
         m_instance_count_dirty = true;
+        m_model_offsets_dirty = true;
         report_break_down(*this);
         return;
       case 2:
@@ -292,6 +295,22 @@ class device_batch final : public device_batch_base {
   }
 
  private:
+  // The consolidated instances of the models before this one. Model
+  // entries change their counts only through consolidation and removal,
+  // which mark these sums stale; models added since have no instance.
+  std::uint32_t model_offset(index_t model) {
+    if (m_model_offsets_dirty || model >= m_model_offsets.size()) {
+      m_model_offsets.resize(m_model_entries.size());
+      std::uint32_t earlier = 0;
+      for (index_t m = 0; m < m_model_entries.size(); ++m) {
+        m_model_offsets[m] = earlier;
+        earlier += m_model_entries[m].size();
+      }
+      m_model_offsets_dirty = false;
+    }
+    return m_model_offsets[model];
+  }
+
   std::int32_t change_mark(index_t handle, bool (entry_type::*change)(std::int32_t, std::int32_t)) {
     const instance_identifier& dev_id = instance_from_handle(handle);
     if (!dev_id.is_valid()) return 0;
@@ -302,6 +321,15 @@ class device_batch final : public device_batch_base {
     if (!owned(dev_id)) return 0;
     entry_type& entry = m_model_entries[static_cast<index_t>(dev_id.model_index())];
     return (entry.*change)(dev_id.run_index(), dev_id.index_in_run()) ? 1 : 0;
+  }
+
+  bool targeted_by_open_instance(std::uint32_t model_id) const {
+    const instance_parameter_modifier<M>* open = m_instance_modifier.get();
+    return open && open->object_kind() != instance_parameter_modifier<M>::invalid &&
+           open->identifier().model_index() == static_cast<std::int32_t>(model_id);
+  }
+  bool give_up_model(std::uint32_t model_id) {
+    return give_up_model_id(m_free_model_ids, model_id, m_model_entries.size());
   }
 
   // An identifier of this batch naming an existing model entry.
@@ -329,6 +357,8 @@ class device_batch final : public device_batch_base {
   std::deque<entry_type> m_model_entries;
   bool m_instance_count_dirty = false;
   std::uint32_t m_total_instance_count = 0;
+  std::vector<std::uint32_t> m_model_offsets;
+  bool m_model_offsets_dirty = true;
   std::unique_ptr<model_parameter_modifier<M>> m_model_modifier;
   std::unique_ptr<instance_parameter_modifier<M>> m_instance_modifier;
   parameter_reader<model_parameters<M>> m_model_reader;

@@ -11,21 +11,53 @@
 namespace vesko {
 namespace {
 
+// What an operation answers when it cannot run (no object, or a failure it
+// did not handle): the empty value of its result, except where that value is
+// itself an answer of success.
+template <auto Operation, class R>
+R failure_answer() {
+  return R();
+}
+
+#define WAVEPATH_FAILURE_ANSWER(operation, type, value) \
+  template <>                                           \
+  type failure_answer<&operation, type>() {             \
+    return value;                                       \
+  }
+
+// No model id, no handle, no instance, no evaluation.
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::commit_model, std::int32_t, -1)
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::commit_instance, std::uint32_t, 0xFFFFFFFFu)
+WAVEPATH_FAILURE_ANSWER(device_batch_base::instance_index, std::uint32_t, 0xFFFFFFFFu)
+WAVEPATH_FAILURE_ANSWER(device_batch_base::choose_evaluation, std::uint32_t, 16u)
+// No parameter the setter can reach (0 would claim an instance parameter).
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::set_real_parameter, std::int32_t, -1)
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::set_integer_parameter, std::int32_t, -1)
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::set_string_parameter, std::int32_t, -1)
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::set_inherited_parameter_type, std::int32_t, -1)
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::set_boolean_parameter, std::int32_t, -1)
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::set_real_vector_element, std::int32_t, -1)
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::set_string_vector_element, std::int32_t, -1)
+WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::resize_vector_parameter, std::int32_t, -1)
+
+#undef WAVEPATH_FAILURE_ANSWER
+
 // One forwarding function per served operation: the object comes first, the
 // operation's own arguments after it, and the call is virtual, so one
-// pointer serves every class of the interface.
+// pointer serves every class of the interface. A host may pass on the null
+// that a refused opening answers, and nothing thrown inside the library may
+// unwind into the host: both give the operation's failure answer.
 template <auto Operation>
 struct forward;
 
-// Nothing thrown inside the library may unwind into the host: a failure the
-// operation did not handle answers the empty value of its result.
 template <class C, class R, class... A, R (C::*Operation)(A...)>
 struct forward<Operation> {
   static R call(C* object, A... args) {
+    if (!object) return failure_answer<Operation, R>();
     try {
       return (object->*Operation)(args...);
     } catch (...) {
-      return R();
+      return failure_answer<Operation, R>();
     }
   }
 };

@@ -192,6 +192,12 @@ class instance_parameter_modifier final : public parameter_modifier_base {
   // instance being modified keeps its model: it is already placed in a run
   // of that model, so a derived model could not hold it.
   model_parameter_modifier<M>* bind();
+  // The identifier names an entry of the batch (a failed commit leaves none).
+  bool names_a_model() const;
+  // The handle being modified still names the instance modify_instance opened.
+  bool names_the_modified_instance() const;
+  // Flushes, clears the current name and closes the modifier.
+  instance_identifier finish_commit();
 
   std::uint32_t m_obj_type = invalid;
   record_type m_instance_parameters{};

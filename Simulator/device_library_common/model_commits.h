@@ -41,14 +41,14 @@ std::int32_t model_parameter_modifier<M>::commit_model() {
       }
     }
   } catch (const std::bad_alloc&) {
-    report(*m_system, 4, "memory allocation failed");
+    report_if_possible(*m_system, 4, "memory allocation failed");
     result = -1;
   } catch (...) {
-    report(*m_system, 4, "unknown error");
+    report_if_possible(*m_system, 4, "unknown error");
     result = -1;
   }
   m_system->m_current_name.clear();
-  flush_messages(*m_system);
+  flush_messages_if_possible(*m_system);
   return result;
 }
 
@@ -83,14 +83,18 @@ void instance_parameter_modifier<M>::begin_modify(model_entry<M>* me, std::uint3
 }
 
 template <class M>
+bool instance_parameter_modifier<M>::names_a_model() const {
+  const std::int32_t model_index = m_instance_id.model_index();
+  return model_index >= 0 && static_cast<index_t>(model_index) < m_batch->model_entries().size();
+}
+
+template <class M>
 model_parameter_modifier<M>* instance_parameter_modifier<M>::bind() {
   if (m_obj_type == modify) return nullptr;
   if (!m_bound_model_modifier) {
-    const std::int32_t model_index = m_instance_id.model_index();
-    if (model_index < 0 || static_cast<index_t>(model_index) >= m_batch->model_entries().size())
-      return nullptr;
+    if (!names_a_model()) return nullptr;
     m_bound_model_modifier = m_batch->model_modifier();
-    m_bound_model_modifier->begin_derived(static_cast<std::uint32_t>(model_index));
+    m_bound_model_modifier->begin_derived(static_cast<std::uint32_t>(m_instance_id.model_index()));
   }
   return m_bound_model_modifier;
 }
@@ -100,6 +104,8 @@ std::int32_t instance_parameter_modifier<M>::model_real(const char* name, double
   if (!model_side(name)) return -1;
   if (m_obj_type == modify) return -1;
   if (m_bound_model_modifier) return m_bound_model_modifier->set_real_parameter(name, value);
+  // No model to compare with, so the value cannot be "already held".
+  if (!names_a_model()) return -1;
   model_parameter_modifier<M>* derived =
       m_batch->derive_model(m_instance_id.model_index(), name, value);
   if (!derived) return 1;
@@ -111,6 +117,12 @@ template <class M>
 instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
   // Not opened (or already committed): nothing to commit, no hook to run.
   if (!opened_for_commit()) return instance_identifier();
+  // An instance removed since modify_instance has no record left to change,
+  // and its handle may name another instance by now.
+  if (m_obj_type == modify && !names_the_modified_instance()) {
+    m_instance_id = instance_identifier();
+    return finish_commit();
+  }
 
   bool derived = false;
   try {
@@ -131,7 +143,8 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       m_status = static_cast<std::uint32_t>(check_instance(
           model, m_instance_parameters, *m_system, m_obj_type == create, m_batch, m_port_count));
     } else if (static_cast<std::int32_t>(m_status) == -1 && derived) {
-      m_batch->remove_model(static_cast<std::uint32_t>(m_instance_id.model_index()));
+      // The batch's own removal, which the model this modifier targets would refuse.
+      m_batch->give_up_model(static_cast<std::uint32_t>(m_instance_id.model_index()));
       m_bound_model_modifier = nullptr;
     }
     if (m_status == 1) {
@@ -146,19 +159,32 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       m_instance_id = instance_identifier();
     }
   } catch (const std::bad_alloc&) {
-    report(*m_system, 4, "memory allocation failed");
+    report_if_possible(*m_system, 4, "memory allocation failed");
     m_instance_id = instance_identifier();
   } catch (const std::exception& failure) {
-    report(*m_system, 4, failure.what());
+    report_if_possible(*m_system, 4, failure.what());
     m_instance_id = instance_identifier();
   } catch (...) {
-    report(*m_system, 4, "unknown error");
+    report_if_possible(*m_system, 4, "unknown error");
     m_instance_id = instance_identifier();
   }
-  flush_messages(*m_system);
+  return finish_commit();
+}
+
+template <class M>
+instance_identifier instance_parameter_modifier<M>::finish_commit() {
+  flush_messages_if_possible(*m_system);
   m_system->m_current_name.clear();
   m_obj_type = invalid;
   return m_instance_id;
+}
+
+template <class M>
+bool instance_parameter_modifier<M>::names_the_modified_instance() const {
+  if (m_handle >= m_handle_table->size()) return false;
+  const instance_identifier& held = (*m_handle_table)[m_handle];
+  return held.is_valid() && held.device_batch() == m_instance_id.device_batch() &&
+         instance_identifier_equal()(held, m_instance_id);
 }
 
 template <class M>

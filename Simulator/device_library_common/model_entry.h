@@ -67,18 +67,23 @@ class model_entry {
   std::pair<index_t, index_t> add_instance(const instance_record_type& record) {
     // With a temporary run present an empty tail may be its reserved place.
     if (m_temporary_run_map.empty()) {
-      while (!m_inst_param_rls.empty() && m_inst_param_rls.back().second == 0)
+      while (!m_inst_param_rls.empty() && m_inst_param_rls.back().second == 0) {
         m_inst_param_rls.pop_back();
+        m_run_offsets_dirty = true;
+      }
     }
-    const auto found = m_temporary_run_map.find(record);
-    if (found != m_temporary_run_map.end()) {
+    // One walk of the map finds the run or the place for a new one.
+    const auto found = m_temporary_run_map.lower_bound(record);
+    if (found != m_temporary_run_map.end() &&
+        !m_temporary_run_map.key_comp()(record, found->first)) {
       const std::pair<index_t, index_t> placed(found->second.run_index, found->second.count);
       ++found->second.count;
       return placed;
     }
     const index_t run_index = static_cast<index_t>(m_inst_param_rls.size());
     m_inst_param_rls.emplace_back(instance_record_type(), 0u);
-    m_temporary_run_map.emplace(record, temporary_run{run_index, 1});
+    m_run_offsets_dirty = true;
+    m_temporary_run_map.emplace_hint(found, record, temporary_run{run_index, 1});
     return {run_index, 0};
   }
 
@@ -88,6 +93,7 @@ class model_entry {
       const temporary_run& run = node.mapped();
       if (run.run_index >= m_inst_param_rls.size()) m_inst_param_rls.resize(run.run_index + 1);
       m_inst_param_rls[run.run_index] = instance_run(std::move(node.key()), run.count);
+      m_run_offsets_dirty = true;
     }
   }
 
@@ -113,11 +119,13 @@ class model_entry {
     if (static_cast<index_t>(run_index) < m_inst_param_rls.size())
       VESKO_ASSERT(static_cast<index_t>(index_in_run) < m_inst_param_rls[run_index].second);
     if (!inside) return;
-    instance_run& run = m_inst_param_rls[static_cast<index_t>(run_index)];
-    if (run.second == 1) return;
-    --run.second;
-    instance_run alone(run.first, 1);
+    const index_t run = static_cast<index_t>(run_index);
+    if (m_inst_param_rls[run].second == 1) return;
+    // The new run first: if copying the record fails, nothing has moved.
+    instance_run alone(m_inst_param_rls[run].first, 1);
     m_inst_param_rls.push_back(std::move(alone));
+    --m_inst_param_rls[run].second;
+    m_run_offsets_dirty = true;
     run_index = static_cast<std::int32_t>(m_inst_param_rls.size() - 1);
     index_in_run = 0;
   }
@@ -137,20 +145,19 @@ class model_entry {
   // Position of the instance among the consolidated instances of this model.
   std::uint32_t instance_offset(std::int32_t run_index, std::int32_t index_in_run) const {
     const index_t target = static_cast<index_t>(run_index);
-    const_run_iterator current_run = instance_run_begin();
-    std::uint32_t earlier = 0;
-    for (index_t r = 0; r < target && current_run != instance_run_end(); ++r, ++current_run)
-      earlier += current_run->second;
+    const const_run_iterator current_run =
+        target < m_inst_param_rls.size() ? instance_run_begin() + target : instance_run_end();
     VESKO_ASSERT(current_run != instance_run_end());
     if (current_run == instance_run_end()) return no_instance_offset;
     VESKO_ASSERT(static_cast<index_t>(index_in_run) < current_run->second);
     if (static_cast<index_t>(index_in_run) >= current_run->second) return no_instance_offset;
-    return earlier + static_cast<index_t>(index_in_run);
+    return run_offsets()[target] + static_cast<index_t>(index_in_run);
   }
 
   bool remove_from_run(std::int32_t run_index, std::int32_t index_in_run) {
     if (!holds_consolidated(run_index, index_in_run)) return false;
     --m_inst_param_rls[static_cast<index_t>(run_index)].second;
+    m_run_offsets_dirty = true;
     return true;
   }
 
@@ -178,13 +185,26 @@ class model_entry {
   }
 
   // Instances of consolidated runs only.
-  std::uint32_t size() const {
-    std::uint32_t total = 0;
-    for (const instance_run& run : m_inst_param_rls) total += run.second;
-    return total;
-  }
+  std::uint32_t size() const { return run_offsets().back(); }
 
  private:
+  // Entry r: the instances of the consolidated runs before run r; the last
+  // entry: all of them. Rebuilt on the first question after the runs or
+  // their counts changed.
+  const std::vector<std::uint32_t>& run_offsets() const {
+    if (m_run_offsets_dirty) {
+      m_run_offsets.resize(m_inst_param_rls.size() + 1);
+      std::uint32_t earlier = 0;
+      for (std::size_t r = 0; r < m_inst_param_rls.size(); ++r) {
+        m_run_offsets[r] = earlier;
+        earlier += m_inst_param_rls[r].second;
+      }
+      m_run_offsets.back() = earlier;
+      m_run_offsets_dirty = false;
+    }
+    return m_run_offsets;
+  }
+
   bool holds_consolidated(std::int32_t run_index, std::int32_t index_in_run) const {
     const index_t run = static_cast<index_t>(run_index);
     return run < m_inst_param_rls.size() &&
@@ -195,6 +215,8 @@ class model_entry {
   instance_run_vector m_inst_param_rls;
   temporary_run_map m_temporary_run_map;
   marked_device_set m_marked_devices;
+  mutable std::vector<std::uint32_t> m_run_offsets;
+  mutable bool m_run_offsets_dirty = true;
 };
 
 }  // namespace vesko

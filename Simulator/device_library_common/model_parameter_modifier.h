@@ -35,16 +35,10 @@ std::int32_t guarded_setter(system_proxy& system, F&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    try {
-      report(system, 4, "memory allocation failed");
-    } catch (...) {
-    }
+    report_if_possible(system, 4, "memory allocation failed");
     return -2;
   } catch (...) {
-    try {
-      report(system, 4, "unknown error");
-    } catch (...) {
-    }
+    report_if_possible(system, 4, "unknown error");
     return -2;
   }
 }
@@ -54,10 +48,7 @@ inline void guarded_set_name(system_proxy& system, std::string& kept, const char
     kept = host_name(name);
     system.m_current_name = kept;
   } catch (...) {
-    try {
-      report(system, 4, "memory allocation failed");
-    } catch (...) {
-    }
+    report_if_possible(system, 4, "memory allocation failed");
   }
 }
 

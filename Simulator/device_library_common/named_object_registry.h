@@ -2,6 +2,7 @@
 #define SIMULATOR_DEVICE_LIBRARY_COMMON_NAMED_OBJECT_REGISTRY_H
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,7 +18,8 @@ struct named_object_entry {
   std::uint8_t sweep_dependence = 0;  // host flags when the medium was filed
 };
 
-using named_object_map = std::map<std::string, named_object_entry>;
+// Transparent, so that a key can be looked up without being built.
+using named_object_map = std::map<std::string, named_object_entry, std::less<>>;
 
 // Shared by every batch; built on first use, released at unload. Unlocked:
 // filing and looking up must not run concurrently.

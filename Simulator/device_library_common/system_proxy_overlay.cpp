@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "Simulator/device_library_common/named_object_registry.h"
 #include "media/substrate.h"
@@ -24,24 +25,35 @@ std::uint8_t* current_sweep_dependence(system_proxy& system) {
   return p;
 }
 
-// The next candidate key after `candidate`: the scope cut after the last "."
-// (at position 1 or later) before pos, joined to the name; else the bare name.
-void advance(std::string& candidate, std::int32_t& pos, const std::string& name) {
-  pos = pos - 1;
-  if (pos < 1) {
-    candidate = name;
-    return;
-  }
-  const std::size_t limit =
-      std::min(static_cast<std::size_t>(pos), candidate.empty() ? 0 : candidate.size() - 1);
-  const std::size_t k = candidate.rfind('.', limit);
-  if (k == std::string::npos || k == 0) {
-    candidate = name;
-    pos = 0;
-    return;
-  }
-  candidate = candidate.substr(0, k + 1) + name;
-  pos = static_cast<std::int32_t>(k);
+// A candidate key, a prefix of the scope followed by the medium name, compared
+// with the registered keys as the text it stands for, without building it:
+// building every candidate would cost the square of the scope's length.
+struct joined_key {
+  std::string_view head;
+  std::string_view tail;
+};
+
+int compare(std::string_view key, const joined_key& joined) {
+  const std::size_t shared = std::min(key.size(), joined.head.size());
+  const int head = key.substr(0, shared).compare(joined.head.substr(0, shared));
+  if (head != 0) return head;
+  if (key.size() < joined.head.size()) return -1;
+  return key.substr(joined.head.size()).compare(joined.tail);
+}
+
+bool operator<(const std::string& key, const joined_key& joined) {
+  return compare(key, joined) < 0;
+}
+bool operator<(const joined_key& joined, const std::string& key) {
+  return compare(key, joined) > 0;
+}
+
+// The scope position of the next candidate after the one at pos: the last "."
+// before pos, when it stands at position 1 or later; 0 means the bare name.
+std::size_t next_scope_end(const std::string& scope, std::size_t pos) {
+  if (pos < 2) return 0;
+  const std::size_t k = scope.rfind('.', pos - 1);
+  return k == std::string::npos ? 0 : k;
 }
 
 }  // namespace
@@ -60,20 +72,20 @@ bool system_proxy_overlay::find_named_object(system_proxy& system, const std::st
   VESKO_ASSERT(s != 0);
   named_object_map& registry = named_object_registry();
   if (!s) return false;
-  std::string candidate = scope;
-  std::int32_t pos = static_cast<std::int32_t>(scope.size());
-  advance(candidate, pos, name);
-  for (;;) {
-    const auto found = registry.find(candidate);
+  // Candidates, longest first: the scope up to and including each "." at
+  // position 1 or later, joined to the name; last the bare name (k == 0).
+  for (std::size_t k = next_scope_end(scope, scope.size());; k = next_scope_end(scope, k)) {
+    const std::string_view head =
+        k == 0 ? std::string_view() : std::string_view(scope).substr(0, k + 1);
+    const auto found = registry.find(joined_key{head, name});
     if (found != registry.end()) {
       *s = found->second.object.get();
       if (std::uint8_t* p = current_sweep_dependence(system))
         *p = static_cast<std::uint8_t>(*p | found->second.sweep_dependence);
-      system.add_dependency(scope.c_str(), candidate.c_str());
+      system.add_dependency(scope.c_str(), found->first.c_str());
       return true;
     }
-    advance(candidate, pos, name);
-    if (pos < 0) return false;
+    if (k == 0) return false;
   }
 }
 

@@ -99,7 +99,10 @@ void* system_proxy::install_hook(std::uint32_t id, void* value) {
     case 77: {
       if (!m_get_loader_state) break;
       void* state = m_get_loader_state(m_loader);
-      if (!state) break;
+      if (!state) {
+        m_loader_state.reset();
+        break;
+      }
       void* const* words = static_cast<void* const*>(state);
       m_loader_state.reset(new loader_state{{words[0], words[1]}, state, true});
       break;

@@ -236,7 +236,7 @@ struct session_state {
   std::unique_ptr<host_session> session;
   std::vector<std::uint32_t> model_ids;
   std::vector<std::uint32_t> handles;
-  void* modifier = nullptr;  // the last modifier the batch answered
+  void* modifier = nullptr;  // the last modifier the batch answered, null after a refusal
 };
 
 class contract_breaking_driver : public decoder {
@@ -322,8 +322,8 @@ class contract_breaking_driver : public decoder {
       }
       case 13: return describe(*state);
       default: {
-        // A medium and a waveguide instance over it: the common road.
-        if (!state->modifier) return;
+        // A medium and a waveguide instance over it: the common road. A
+        // refused opening's null is passed on, as a careless host would.
         const std::string name = text();
         s.set_name(state->modifier, name.c_str());
         s.set_string(state->modifier, "substrate", m_in.PickValueInArray(medium_names));
@@ -336,12 +336,11 @@ class contract_breaking_driver : public decoder {
   }
 
   void set_parameter(session_state& state) {
-    if (!state.modifier) return;
+    // A refused opening's null is passed on: the forwarders refuse it.
     set_one(*state.session, state.modifier, 11);
   }
 
   void commit(session_state& state) {
-    if (!state.modifier) return;
     host_session& s = *state.session;
     if (s.is_instance(state.modifier)) {
       const std::uint32_t handle = s.commit_instance(state.modifier);
@@ -379,7 +378,7 @@ class contract_breaking_driver : public decoder {
     host_session& s = *state.session;
     void* reader = m_in.ConsumeBool() ? s.model_parameter_reader(index(state.model_ids))
                                       : s.instance_parameter_reader(index(state.handles));
-    if (reader) read(s, reader);
+    read(s, reader);  // a null reader too: the forwarders refuse it
   }
 
   void describe(session_state& state) {

@@ -16,6 +16,54 @@ namespace vesko {
 using wavepath_test::format_real;
 using wavepath_test::sample_hooks;
 
+namespace {
+
+struct limit final : range_bound {
+  limit(double value, bool lower, const char* text) : m_value(value), m_lower(lower), m_text(text) {}
+  std::string text() const override { return m_text; }
+  bool accepts(double value) const override { return m_lower ? value >= m_value : value <= m_value; }
+  double m_value;
+  bool m_lower;
+  const char* m_text;
+};
+
+range_map two_to_ten(const char* name) {
+  range_map map;
+  map.m_map[name] = parameter_range{boost::shared_ptr<range_bound>(new limit(2.0, true, "[2")),
+                                    boost::shared_ptr<range_bound>(new limit(10.0, false, "10]"))};
+  return map;
+}
+
+}  // namespace
+
+template <>
+const range_map& instance_range_map<sample_model>() {
+  static const range_map map = two_to_ten("Y");
+  return map;
+}
+
+template <>
+const range_map& model_range_map<sample_model>() {
+  static const range_map map = two_to_ten("L");
+  return map;
+}
+
+template <>
+std::uint32_t classify_parameter_name<instance_parameters<sample_model>>(std::string name) {
+  to_upper_in_place(name);
+  if (name == "X") return PARAMETER_NAME_KNOWN;
+  if (name == "Y" || name == "LABEL") return PARAMETER_NAME_KNOWN | PARAMETER_REFUSES_VALUES;
+  return 0;
+}
+
+template <>
+std::uint32_t classify_parameter_name<model_parameters<sample_model>>(std::string name) {
+  to_upper_in_place(name);
+  if (name == "K") return PARAMETER_NAME_KNOWN;
+  if (name == "L") return PARAMETER_NAME_KNOWN | PARAMETER_REFUSES_VALUES;
+  return 0;
+}
+
 std::int32_t setup_instance(const model_parameters<sample_model>& model,
                             instance_parameters<sample_model>& instance, system_proxy& system,
                             std::uint32_t port_count) {

@@ -68,6 +68,19 @@ struct batch_description<sample_model> {
       {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
 };
 
+// Y on the instance side and L on the model side may lie within [2, 10].
+template <>
+const range_map& instance_range_map<sample_model>();
+template <>
+const range_map& model_range_map<sample_model>();
+
+// LABEL and Y on the instance side and L on the model side carry the flag
+// that makes the real and text setters refuse what their record cannot take.
+template <>
+std::uint32_t classify_parameter_name<instance_parameters<sample_model>>(std::string name);
+template <>
+std::uint32_t classify_parameter_name<model_parameters<sample_model>>(std::string name);
+
 std::int32_t setup_instance(const model_parameters<sample_model>& model,
                             instance_parameters<sample_model>& instance, system_proxy& system,
                             std::uint32_t port_count);

@@ -1,8 +1,5 @@
 #include "models/builds/wavepath_models/waveguide_expansion.h"
 
-#include <cmath>
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 
 #include "Simulator/device_library_common/batch_reporting.h"
@@ -23,23 +20,6 @@ std::int32_t take_number(std::int32_t& counter) {
   const std::int32_t k = counter;
   counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(k) + 1u);
   return k;
-}
-
-// Values usable one by one can still overflow the S-parameters (a height
-// or a frequency of 1e300): the host must not receive them.
-void require_finite_results(const Element& element) {
-  const std::size_t n = static_cast<std::size_t>(element.port_count);
-  for (const FreqPoint& point : element.results) {
-    for (std::size_t p = 0; p < point.matrix.size(); ++p) {
-      const std::complex<double>& v = point.matrix[p];
-      if (std::isfinite(v.real()) && std::isfinite(v.imag())) continue;
-      std::ostringstream text;
-      text.imbue(std::locale::classic());
-      text << "S-parameter S" << p % n + 1 << p / n + 1 << " at " << point.frequency
-           << " Hz is not a finite value";
-      throw std::domain_error(text.str());
-    }
-  }
 }
 
 }  // namespace
@@ -68,14 +48,16 @@ std::int32_t expand_waveguide(system_proxy& system, const std::string& substrate
     media_checks::require_non_negative(values[i], "Analysis frequency");
   rect_waveguide element(expansion.geometry, medium, expansion.port_count, expansion.mode);
   element.prepare();
-  for (std::uint32_t i = 0; i < count; ++i) element.add_frequency(values[i]);
-  element.convert_y_to_s(reference_impedance);
-  require_finite_results(element);
+  // Each point is computed, converted and written in one pass. Values
+  // usable one by one can still overflow the S-parameters (a height or a
+  // frequency of 1e300): the host must not receive them, and the pass
+  // refuses them.
   std::vector<double> data;
-  if (expansion.real_at_dc)
-    element.serialize_results_real_at_dc(data);
-  else
-    element.serialize_results(data);
+  element.serialize_scattering(values, count, reference_impedance, expansion.real_at_dc, data);
+  // The ends of the host's list, as the element would answer them from its
+  // points; 0 without a frequency.
+  const double fstart = count ? values[0] : 0.0;
+  const double fstop = count ? values[count - 1] : 0.0;
 
   const std::string name =
       expansion.model_name_prefix + std::to_string(take_number(*expansion.counter));
@@ -86,8 +68,8 @@ std::int32_t expand_waveguide(system_proxy& system, const std::string& substrate
     return 0;
   }
   system.set_model_parameter(model, "n", expansion.n);
-  system.set_model_parameter(model, "fstart", element.fstart());
-  system.set_model_parameter(model, "fstop", element.fstop());
+  system.set_model_parameter(model, "fstart", fstart);
+  system.set_model_parameter(model, "fstop", fstop);
   system.set_model_parameter(model, "spacing", std::string("NONUNIFORM"));
   system.set_model_parameter(model, "matrix", std::string("NONSYMMETRIC"));
   system.set_vector_model_parameter(model, "data", data);
