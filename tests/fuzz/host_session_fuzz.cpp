@@ -35,7 +35,7 @@
 #include "host/test_host.h"
 #include "support/host_fixture.h"
 #include "support/recording_assert.h"
-#include "special_values.h"
+#include "hostile_values.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include "media/planar/planar_media.h"
 #include "media/planar/solver_state.h"
-#include "special_values.h"
+#include "hostile_values.h"
 
 namespace {
 
