@@ -473,3 +473,147 @@ TEST(SpectralSolver, DefaultWallsKeepStriplinesAndSlotLinesSound) {
   hammerstad(0.05, 9.8, e, z);
   EXPECT_NEAR(ref[2][0], e, 0.01 * e) << "w/h 0.05";
 }
+
+namespace {
+
+// x = A^-1 B for a dense n by n matrix A and nrhs right sides, both column
+// by column, by elimination with partial pivoting.
+std::vector<double> solve_dense(std::vector<double> a, std::vector<double> b, int n, int nrhs) {
+  for (int c = 0; c < n; ++c) {
+    int p = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::fabs(a[r + n * c]) > std::fabs(a[p + n * c])) p = r;
+    for (int k = 0; k < n; ++k) std::swap(a[c + n * k], a[p + n * k]);
+    for (int k = 0; k < nrhs; ++k) std::swap(b[c + n * k], b[p + n * k]);
+    for (int r = c + 1; r < n; ++r) {
+      const double f = a[r + n * c] / a[c + n * c];
+      for (int k = c; k < n; ++k) a[r + n * k] -= f * a[c + n * k];
+      for (int k = 0; k < nrhs; ++k) b[r + n * k] -= f * b[c + n * k];
+    }
+  }
+  for (int c = n - 1; c >= 0; --c)
+    for (int k = 0; k < nrhs; ++k) {
+      double s = b[c + n * k];
+      for (int j = c + 1; j < n; ++j) s -= a[c + n * j] * b[j + n * k];
+      b[c + n * k] = s / a[c + n * c];
+    }
+  return b;
+}
+
+// Per-length capacitance matrix (F/m, n by n) in air of zero-thickness
+// strips of width w on the mid-plane between two ground planes b apart, by
+// the method of moments. A line charge q there raises the mid-plane to
+// q ln coth(pi |x - x'| / 2b) / (2 pi eps0) (the parallel-plate region
+// mapped onto a half plane); each strip is cut into cells that crowd towards
+// its edges, where the charge is singular.
+std::vector<double> stripline_capacitance(const std::vector<double>& left, double w, double b) {
+  const int n = static_cast<int>(left.size()), per = 40, cells = n * per;
+  const double eps0 = 8.8541878128e-12, k = pi / (2.0 * b);
+  std::vector<double> lo(cells), hi(cells);
+  for (int s = 0; s < n; ++s)
+    for (int i = 0; i < per; ++i) {
+      lo[s * per + i] = left[s] + 0.5 * w * (1.0 - std::cos(pi * i / per));
+      hi[s * per + i] = left[s] + 0.5 * w * (1.0 - std::cos(pi * (i + 1) / per));
+    }
+  // -ln(k t) integrated from 0 to d, the singular part of ln coth(k t).
+  auto log_part = [k](double d) { return d > 0.0 ? -d * (std::log(k * d) - 1.0) : 0.0; };
+  const double gx[4] = {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563,
+                        0.8611363115940526};
+  const double gw[4] = {0.3478548451374538, 0.6521451548625461, 0.6521451548625461,
+                        0.3478548451374538};
+  std::vector<double> a(cells * cells);
+  for (int i = 0; i < cells; ++i) {
+    const double x = 0.5 * (lo[i] + hi[i]);
+    for (int j = 0; j < cells; ++j) {
+      const double p = lo[j], q = hi[j];
+      double v = x < p ? log_part(q - x) - log_part(p - x)
+                 : x > q ? log_part(x - p) - log_part(x - q) : log_part(x - p) + log_part(q - x);
+      for (int g = 0; g < 4; ++g) {  // ln(u coth u) is smooth
+        const double u = k * std::fabs(x - 0.5 * (p + q) - 0.5 * (q - p) * gx[g]);
+        v += 0.5 * (q - p) * gw[g] * (u < 1e-9 ? 0.0 : std::log(u / std::tanh(u)));
+      }
+      a[i + cells * j] = v / (2.0 * pi * eps0);
+    }
+  }
+  std::vector<double> unit(cells * n, 0.0);
+  for (int s = 0; s < n; ++s)
+    for (int i = 0; i < per; ++i) unit[s * per + i + cells * s] = 1.0;
+  const std::vector<double> sigma = solve_dense(a, unit, cells, n);
+  std::vector<double> c(n * n, 0.0);
+  for (int v = 0; v < n; ++v)
+    for (int i = 0; i < cells; ++i) c[i / per + n * v] += sigma[i + cells * v] * (hi[i] - lo[i]);
+  return c;
+}
+
+}  // namespace
+
+TEST(SpectralSolver, CoupledStriplinesOfSeveralLinesCarryTheirTemModes) {
+  // The reference itself against Cohn's exact single strip.
+  const double z1 = 1.0 / (c0 * stripline_capacitance({0.0}, 0.5e-3, 1e-3)[0]);
+  ASSERT_NEAR(z1, exact_thin_stripline(0.5, 1.0), 2e-3 * z1);
+
+  // Equal zero-thickness copper strips through the line builder (relerror
+  // 1e-7). All modes are TEM: the upper half of the box holds 1.02 er, so
+  // each eps_eff lies between er and 1.02 er, and they lie within 1e-4 of
+  // one another, some within 1e-11: each mode is (anti)symmetric only when
+  // its root is found to a small part of that. Mode j's voltages are
+  // V = C^-1 I / (c sqrt(eps_j)), C the lines' capacitance in air.
+  struct Case {
+    int n;
+    double er, b, w, s, f;  // w, s relative to b
+  } cases[] = {
+      {3, 2.2, 0.5e-3, 0.25, 0.1, 1e9},
+      {4, 4.4, 1.0e-3, 1.0, 0.3, 1e9},
+      {5, 9.8, 0.5e-3, 0.25, 0.1, 1e9},
+      {5, 2.2, 1.6e-3, 1.0, 0.1, 5e9},
+  };
+  for (const Case& c : cases) {
+    const int n = c.n;
+    const std::string where = std::to_string(n) + " lines, er " + std::to_string(c.er) +
+                              ", w/b " + std::to_string(c.w) + ", s/b " + std::to_string(c.s);
+    SLSubstrate sl({c.b, c.er, 1e-3}, {1.72e-8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    sl.prepare_conductor();
+    sl.update_conductor_loss(c.f);
+    std::vector<double> g(9, 0.0);
+    g[2] = c.f;
+    g[4] = c.w * c.b;
+    g[5] = c.s * c.b;
+    ResultTable ref = tables(n), res = tables(n);
+    std::int32_t kind = 2, flag = 0, lines = n;
+    const std::string refusal =
+        error_of([&] { sl.coupledLineParameters(kind, flag, lines, g, ref, res); });
+    EXPECT_EQ(refusal, "no error") << where;
+    if (refusal != "no error") continue;
+
+    std::vector<double> left(n);
+    for (int l = 0; l < n; ++l) left[l] = l * (c.w + c.s) * c.b;
+    const std::vector<double> cap = stripline_capacitance(left, c.w * c.b, c.b);
+    std::vector<double> currents(n * n);  // column j: mode j
+    for (int j = 0; j < n; ++j)
+      for (int l = 0; l < n; ++l) currents[l + n * j] = ref[1][j + n * l];
+    const std::vector<double> charge = solve_dense(cap, currents, n, n);
+    int even = 0, odd = 0;
+    for (int j = 0; j < n; ++j) {
+      EXPECT_GT(ref[2][j], c.er) << where;
+      EXPECT_LT(ref[2][j], 1.02 * c.er) << where;
+      double big = 0.0, as_even = 0.0, as_odd = 0.0, vmax = 0.0;
+      for (int l = 0; l < n; ++l) {
+        const double i = ref[1][j + n * l], mirror = ref[1][j + n * (n - 1 - l)];
+        big = std::max(big, std::fabs(i));
+        as_even = std::max(as_even, std::fabs(i - mirror));
+        as_odd = std::max(as_odd, std::fabs(i + mirror));
+        vmax = std::max(vmax, std::fabs(charge[l + n * j]));
+      }
+      even += as_even <= 1e-4 * big;
+      odd += as_odd <= 1e-4 * big;
+      const double v = 1.0 / (c0 * std::sqrt(ref[2][j]));
+      for (int l = 0; l < n; ++l) {
+        const double voltage = ref[0][j + n * l] * ref[1][j + n * l];
+        EXPECT_NEAR(voltage, v * charge[l + n * j], 0.025 * v * vmax)
+            << where << ": voltage of line " << l << " in mode " << j;
+      }
+    }
+    EXPECT_EQ(even, (n + 1) / 2) << where << ": even modes";
+    EXPECT_EQ(odd, n / 2) << where << ": odd modes";
+  }
+}

@@ -1,12 +1,56 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "media/planar/solver_state.h"
 
 namespace {
 const double pi = 3.14159265358979323846;
+
+// Smallest distance between two of the roots, relative to the larger.
+double closest_pair(const double* x, int n) {
+  double d = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      d = std::min(d, std::fabs(x[i] - x[j]) / std::max(std::fabs(x[i]), std::fabs(x[j])));
+  return d;
 }
+
+// Roots that lie closer together than the search resolves (the nearly
+// degenerate modes of coupled striplines lie within 1e-9 of one another)
+// come out mixed: deflation by a root that is off by more than the distance
+// to the next one misleads the search, and the null vector at a root takes
+// in its neighbours'. Such roots are searched again from where they are,
+// with a step and a tolerance on the scale of their separation, until the
+// error is a small part of it. A refinement that fails keeps what the
+// search found.
+void spectral_refine_close_roots(Substrate& medium, SpectralRequest& rq, double* x,
+                                 std::int32_t& mp, std::int32_t& m, std::int32_t& nsum,
+                                 double* t1, double* t2) {
+  SpectralState& st = spectral_state();
+  std::int32_t n = rq.n;
+  double tolerance = rq.relerror;
+  for (int round = 0; round < 3 && n > 1; ++round) {
+    const double separation = closest_pair(x, n);
+    if (!(separation < 1e3 * tolerance)) return;
+    double tight = std::max(1e-6 * separation, 1e-15);
+    if (!(tight < tolerance)) return;
+    double step = std::max(1e-2 * separation, 10.0 * tight);
+    double y[spectral_max_lines];
+    for (int i = 0; i < n; ++i) y[i] = x[i];
+    std::int32_t status = 0;
+    medium.findPropagationConstant(st.upper, st.lower, tight, n, y, rq.iteration_limit, status,
+                                   step, mp, m, nsum, n, t1, t2, rq.formulation);
+    if (status != 0) return;
+    // Two roots within the tolerance are one root found twice.
+    if (!(closest_pair(y, n) > 10.0 * tight)) return;
+    for (int i = 0; i < n; ++i) x[i] = y[i];
+    tolerance = tight;
+  }
+}
+
+}  // namespace
 
 double spectral_working_frequency(const SpectralRequest& rq) {
   double f = rq.frequency;
@@ -145,6 +189,7 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
                                   mp, m, nsum, n, t1, t2, rq.formulation);
         }
         st.status = status;
+        if (status == 0) spectral_refine_close_roots(*this, rq, x, mp, m, nsum, t1, t2);
         if (status != 0) {
           if (kind == -4 || kind == -2 || kind == -1 || kind == 6 || kind == 7) {
             reference[2][0] = 0.0;
