@@ -363,6 +363,21 @@ TEST(SpectralSolver, ModeImpedancesOfEqualLinesAndSingularSystems) {
             "Spurious modes found: a slot impedance is not positive");
   const double none[1] = {0.0};
   EXPECT_EQ(refusal({1.0}, none, 1, 2), "Spurious modes found: a mode carries no power");
+
+  // Three slots; the odd mode's middle voltage is a rounding error, and so
+  // is the sign of its entry. Only a mirror-symmetric structure leaves that
+  // entry unjudged, and only that one.
+  const std::vector<double> three = {1.0, 1.0, 1.0, 1.41, 1e-11, -1.41, 0.9999999, -1.0, 1.0};
+  const double powers[3] = {0.05, 0.02, 0.01};
+  EXPECT_EQ(refusal(three, powers, 3, 2), "Spurious modes found: a slot impedance is not positive");
+  std::vector<double> z3(9, -7.0);
+  EXPECT_EQ(error_of([&] { spectral_mode_impedances(any, three, powers, 3, 2, z3, true); }),
+            "no error");
+  EXPECT_LT(z3[1 + 3 * 1], 0.0) << "the middle slot of the odd mode";
+  const double even_negative[3] = {0.05, 0.02, -0.01};
+  EXPECT_EQ(error_of([&] { spectral_mode_impedances(any, three, even_negative, 3, 2, z3, true); }),
+            "Spurious modes found: a slot impedance is not positive")
+      << "an even mode is judged";
 }
 
 TEST(SpectralSolver, ZeroFieldDenominatorIsRefused) {
@@ -614,6 +629,58 @@ TEST(SpectralSolver, CoupledStriplinesOfSeveralLinesCarryTheirTemModes) {
       }
     }
     EXPECT_EQ(even, (n + 1) / 2) << where << ": even modes";
+    EXPECT_EQ(odd, n / 2) << where << ": odd modes";
+  }
+}
+
+TEST(SpectralSolver, OddCountsOfSymmetricCoupledSlotsAreAnswered) {
+  // Equal slots through the line builder, 0.635 mm substrate in a box with
+  // air 6.35 mm below and above. An odd mode leaves the middle slot without
+  // voltage by symmetry; its entry in vector 0 is the quotient of two
+  // vanishing numbers and may come out of either sign, all others are
+  // positive.
+  const double h = 0.635e-3;
+  struct Case {
+    int n;
+    double er, w, s, f;  // w, s relative to h
+  } cases[] = {
+      {3, 2.2, 0.5, 0.2, 1e10},
+      {3, 9.8, 1.0, 4.0, 1e10},
+      {5, 2.2, 0.5, 0.5, 1e10},
+  };
+  for (const Case& c : cases) {
+    const int n = c.n, middle = n / 2;
+    const std::string where = std::to_string(n) + " slots, er " + std::to_string(c.er) +
+                              ", w/h " + std::to_string(c.w) + ", s/h " + std::to_string(c.s);
+    SLOTSubstrate slot({h, c.er, 1e-3, 10.0 * h, 0.0, 0.0, 0.0, 10.0 * h},
+                       {1.72e-8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    slot.prepare_conductor();
+    slot.update_conductor_loss(c.f);
+    std::vector<double> g(9, 0.0);
+    g[2] = c.f;
+    g[4] = c.w * h;
+    g[5] = c.s * h;
+    ResultTable ref = tables(n), res = tables(n);
+    std::int32_t kind = 5, flag = 0, lines = n;
+    const std::string refusal =
+        error_of([&] { slot.coupledLineParameters(kind, flag, lines, g, ref, res); });
+    EXPECT_EQ(refusal, "no error") << where;
+    if (refusal != "no error") continue;
+    int odd = 0;
+    for (int j = 0; j < n; ++j) {
+      EXPECT_GT(ref[2][j], 1.0) << where;
+      EXPECT_LT(ref[2][j], c.er) << where;
+      double big = 0.0;
+      for (int l = 0; l < n; ++l) big = std::max(big, std::fabs(ref[1][j + n * l]));
+      const bool vanishing = std::fabs(ref[1][j + n * middle]) <= 1e-6 * big;
+      odd += vanishing;
+      for (int l = 0; l < n; ++l) {
+        EXPECT_TRUE(std::isfinite(ref[0][j + n * l])) << where;
+        if (!(vanishing && l == middle)) {
+          EXPECT_GT(ref[0][j + n * l], 0.0) << where;
+        }
+      }
+    }
     EXPECT_EQ(odd, n / 2) << where << ": odd modes";
   }
 }

@@ -35,6 +35,19 @@ double largest_current(const std::vector<double>& currents, int n, int j) {
   return big;
 }
 
+// Whether mode j is its own mirror image (sign -1) or its negative (+1).
+bool mirrors_as(const std::vector<double>& currents, int n, int j, double sign) {
+  return mirror_difference(currents, n, j, sign) <=
+         current_tolerance * largest_current(currents, n, j);
+}
+bool even_mode(const std::vector<double>& currents, int n, int j) {
+  return mirrors_as(currents, n, j, -1.0);
+}
+// Odd, and not also even (all currents nearly zero).
+bool odd_mode(const std::vector<double>& currents, int n, int j) {
+  return !even_mode(currents, n, j) && mirrors_as(currents, n, j, 1.0);
+}
+
 }  // namespace
 
 bool spectral_mirror_symmetric(const SpectralState& st) {
@@ -56,12 +69,8 @@ void spectral_check_mode_currents(const std::vector<double>& currents, std::int3
     // Lines that mirror one another carry (n+1)/2 even modes and n/2 odd ones.
     int even = 0, odd = 0;
     for (int j = 0; j < n; ++j) {
-      const double tol = current_tolerance * largest_current(currents, n, j);
-      if (mirror_difference(currents, n, j, -1.0) <= tol) {
-        ++even;
-      } else if (mirror_difference(currents, n, j, 1.0) <= tol) {
-        ++odd;
-      }
+      if (even_mode(currents, n, j)) ++even;
+      if (odd_mode(currents, n, j)) ++odd;
     }
     if (even != (n + 1) / 2 || odd != n / 2)
       throw std::domain_error("Spurious modes found: the modes lack one of each symmetry");
@@ -81,7 +90,7 @@ void spectral_check_mode_currents(const std::vector<double>& currents, std::int3
 
 void spectral_mode_impedances(Substrate& medium, const std::vector<double>& currents,
                               const double* power, std::int32_t n, std::int32_t formulation,
-                              std::vector<double>& z) {
+                              std::vector<double>& z, bool mirror_symmetric) {
   SpectralState& st = spectral_state();
   std::int32_t lds = spectral_small_ld;
   if (n == 1) {
@@ -111,7 +120,11 @@ void spectral_mode_impedances(Substrate& medium, const std::vector<double>& curr
       if (formulation == 1) {
         z[(j - 1) + n * (l - 1)] = st.rhs[l - 1];
       } else {
-        if (!(st.rhs[l - 1] > 0.0))
+        // The middle slot of an odd mode carries no voltage by symmetry: its
+        // entry is the quotient of two vanishing numbers, of either sign.
+        const bool vanishing =
+            mirror_symmetric && n % 2 == 1 && l == (n + 1) / 2 && odd_mode(currents, n, j - 1);
+        if (!(st.rhs[l - 1] > 0.0) && !vanishing)
           throw std::domain_error("Spurious modes found: a slot impedance is not positive");
         z[(j - 1) + n * (l - 1)] = 1.0 / st.rhs[l - 1];
       }
@@ -158,8 +171,9 @@ void Substrate::solveModes(double* beta, double* rs, double* loss_tangents, Resu
     result[4][i - 1] = pc / p;
     result[5][i - 1] = pd / p;
   }
-  spectral_check_mode_currents(current, n, spectral_mirror_symmetric(st));
-  spectral_mode_impedances(*this, current, st.power, n, st.formulation, result[0]);
+  const bool mirror = spectral_mirror_symmetric(st);
+  spectral_check_mode_currents(current, n, mirror);
+  spectral_mode_impedances(*this, current, st.power, n, st.formulation, result[0], mirror);
 }
 
 void Substrate::modePowerLoss(double& beta, double* rs, double* loss_tangents, double* jz,

@@ -138,7 +138,7 @@ void spectral_check_mode_currents(const std::vector<double>& currents, std::int3
 // Vector 0 from the currents and the modes' powers.
 void spectral_mode_impedances(Substrate& medium, const std::vector<double>& currents,
                               const double* power, std::int32_t n, std::int32_t formulation,
-                              std::vector<double>& z);
+                              std::vector<double>& z, bool mirror_symmetric = false);
 
 // The frequency (Hz) at which a full solve of the request works; the entries
 // size their default box for it.
