@@ -515,6 +515,24 @@ std::vector<double> solve_dense(std::vector<double> a, std::vector<double> b, in
   return b;
 }
 
+// Copper of the default thickness, which the solver takes as no thickness.
+std::vector<double> copper() { return {1.72e-8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; }
+
+// n equal lines of width w and gap s through the line builder at f, with
+// the medium's conductor gathered and evaluated there; the refusal's text,
+// "no error" when answered.
+std::string built(Substrate& medium, std::int32_t kind, int n, double w, double s, double f,
+                  ResultTable& ref, ResultTable& res) {
+  medium.prepare_conductor();
+  medium.update_conductor_loss(f);
+  std::vector<double> g(9, 0.0);
+  g[2] = f;
+  g[4] = w;
+  g[5] = s;
+  std::int32_t flag = 0, lines = n;
+  return error_of([&] { medium.coupledLineParameters(kind, flag, lines, g, ref, res); });
+}
+
 // Per-length capacitance matrix (F/m, n by n) in air of zero-thickness
 // strips of width w on the mid-plane between two ground planes b apart, by
 // the method of moments. A line charge q there raises the mid-plane to
@@ -586,17 +604,9 @@ TEST(SpectralSolver, CoupledStriplinesOfSeveralLinesCarryTheirTemModes) {
     const int n = c.n;
     const std::string where = std::to_string(n) + " lines, er " + std::to_string(c.er) +
                               ", w/b " + std::to_string(c.w) + ", s/b " + std::to_string(c.s);
-    SLSubstrate sl({c.b, c.er, 1e-3}, {1.72e-8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
-    sl.prepare_conductor();
-    sl.update_conductor_loss(c.f);
-    std::vector<double> g(9, 0.0);
-    g[2] = c.f;
-    g[4] = c.w * c.b;
-    g[5] = c.s * c.b;
+    SLSubstrate sl({c.b, c.er, 1e-3}, copper());
     ResultTable ref = tables(n), res = tables(n);
-    std::int32_t kind = 2, flag = 0, lines = n;
-    const std::string refusal =
-        error_of([&] { sl.coupledLineParameters(kind, flag, lines, g, ref, res); });
+    const std::string refusal = built(sl, 2, n, c.w * c.b, c.s * c.b, c.f, ref, res);
     EXPECT_EQ(refusal, "no error") << where;
     if (refusal != "no error") continue;
 
@@ -652,18 +662,9 @@ TEST(SpectralSolver, OddCountsOfSymmetricCoupledSlotsAreAnswered) {
     const int n = c.n, middle = n / 2;
     const std::string where = std::to_string(n) + " slots, er " + std::to_string(c.er) +
                               ", w/h " + std::to_string(c.w) + ", s/h " + std::to_string(c.s);
-    SLOTSubstrate slot({h, c.er, 1e-3, 10.0 * h, 0.0, 0.0, 0.0, 10.0 * h},
-                       {1.72e-8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
-    slot.prepare_conductor();
-    slot.update_conductor_loss(c.f);
-    std::vector<double> g(9, 0.0);
-    g[2] = c.f;
-    g[4] = c.w * h;
-    g[5] = c.s * h;
+    SLOTSubstrate slot({h, c.er, 1e-3, 10.0 * h, 0.0, 0.0, 0.0, 10.0 * h}, copper());
     ResultTable ref = tables(n), res = tables(n);
-    std::int32_t kind = 5, flag = 0, lines = n;
-    const std::string refusal =
-        error_of([&] { slot.coupledLineParameters(kind, flag, lines, g, ref, res); });
+    const std::string refusal = built(slot, 5, n, c.w * h, c.s * h, c.f, ref, res);
     EXPECT_EQ(refusal, "no error") << where;
     if (refusal != "no error") continue;
     int odd = 0;
