@@ -685,3 +685,72 @@ TEST(SpectralSolver, OddCountsOfSymmetricCoupledSlotsAreAnswered) {
     EXPECT_EQ(odd, n / 2) << where << ": odd modes";
   }
 }
+
+namespace {
+
+// Kirschning and Jansen's static even- and odd-mode eps_eff of two coupled
+// zero-thickness microstrips, u = W/h and g = s/h.
+void coupled_microstrip(double u, double g, double er, double& even, double& odd) {
+  double single, z;
+  hammerstad(u, er, single, z);
+  const double v = u * (20.0 + g * g) / (10.0 + g * g) + g * std::exp(-g);
+  hammerstad(v, er, even, z);
+  const double ao = 0.7287 * (single - (er + 1.0) / 2.0) * (1.0 - std::exp(-0.179 * u));
+  const double bo = 0.747 * er / (0.15 + er);
+  const double co = bo - (bo - 0.207) * std::exp(-0.414 * u);
+  const double d = 0.593 + 0.694 * std::exp(-0.562 * u);
+  odd = (0.5 * (er + 1.0) + ao - single) * std::exp(-co * std::pow(g, d)) + single;
+}
+
+}  // namespace
+
+TEST(SpectralSolver, FewSpectralTermsResolveTheLinesAndEvenBasesSayWhyTheyFail) {
+  // Lines on 0.635 mm alumina at 1 GHz, 0.6 mm wide, 0.3 mm apart, at the
+  // smallest nsum, 100, in the default box some hundred widths across; and
+  // a stripline pair, whose TEM modes an even nbasiss cannot place within
+  // the box's permittivities.
+  const double h = 0.635e-3, w = 0.6e-3, s = 0.3e-3;
+  struct Case {
+    int n, nbasiss;
+    const char* message;
+  } microstrip[] = {{1, 4, nullptr}, {2, 4, nullptr}, {2, 5, nullptr}};
+  double single, z;
+  hammerstad(w / h, 9.8, single, z);
+  double even, odd;
+  coupled_microstrip(w / h, s / h, 9.8, even, odd);
+  for (const Case& c : microstrip) {
+    const std::string where = std::to_string(c.n) + " lines, nbasiss " + std::to_string(c.nbasiss);
+    TestMedium ms(1, 9.8, h);
+    ms.frequency = 1e9;
+    auto p = lines(c.n, w, s, c.nbasiss, 100, 1e9, 1e-7);
+    ResultTable ref = tables(c.n), res = tables(c.n);
+    std::int32_t kind = 1, flag = 0;
+    const std::string refusal = error_of([&] { ms.solveCoupledLines(kind, flag, p, ref, res); });
+    EXPECT_EQ(refusal, "no error") << where;
+    if (refusal != "no error") continue;
+    if (c.n == 1) {
+      EXPECT_NEAR(ref[2][0], single, 0.03 * single) << where;
+      EXPECT_NEAR(ref[0][0], z, 0.05 * z) << where;
+      continue;
+    }
+    const int e = ref[1][0 + 2 * 1] > 0.0 ? 0 : 1, o = 1 - e;  // row i of vector 1 is mode i
+    EXPECT_NEAR(ref[2][e], even, 0.03 * even) << where << ": even mode";
+    EXPECT_NEAR(ref[2][o], odd, 0.03 * odd) << where << ": odd mode";
+    EXPECT_GT(ref[0][e], z) << where << ": coupling raises the even mode's impedance";
+    EXPECT_LT(ref[0][o], z) << where << ": and lowers the odd mode's";
+    EXPECT_GT(ref[0][o], 0.5 * z) << where;
+  }
+
+  TestMedium sl(2, 2.2, 1e-3);
+  sl.frequency = 1e9;
+  for (int nbasiss : {2, 3}) {
+    auto p = lines(2, 0.8e-3, s, nbasiss, 100, 1e9, 1e-7);
+    ResultTable ref = tables(2), res = tables(2);
+    std::int32_t kind = 2, flag = 0;
+    EXPECT_EQ(error_of([&] { sl.solveCoupledLines(kind, flag, p, ref, res); }),
+              nbasiss == 2 ? "Root not found: an even nbasiss puts a mode above the largest "
+                             "permittivity of the layers; use an odd nbasiss"
+                           : "no error")
+        << "stripline pair, nbasiss " << nbasiss;
+  }
+}

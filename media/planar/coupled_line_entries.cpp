@@ -103,6 +103,18 @@ double sound_wall(double d, std::int32_t kind, double h, const SpectralRequest& 
   return std::max(d, floor);
 }
 
+// Spectral terms enough to reach past the main lobes of the narrowest line's
+// basis transforms, to alpha w/2 of 10 (J0 has its third zero at 8.65), at
+// most 2000. A box a hundred line widths wide leaves the first 100 terms
+// short of even the first zero: the higher basis functions are then hardly
+// seen, and the determinant loses its roots or settles on wrong ones.
+std::int32_t resolving_terms(const SpectralRequest& rq, int n) {
+  double narrowest = rq.widths[0];
+  for (int i = 1; i < n; ++i) narrowest = std::min(narrowest, rq.widths[i]);
+  const double terms = std::ceil(20.0 * rq.box_width / (pi * narrowest)) + 1.0;
+  return static_cast<std::int32_t>(std::min(terms, 2000.0));
+}
+
 // Every line must lie between the side walls.
 void check_inside_box(const SpectralRequest& rq, int n) {
   double x = rq.left_wall;
@@ -283,7 +295,7 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
 
   rq.symmetry = static_cast<std::int32_t>(symmetry);
   rq.nbasiss = nbasiss;
-  rq.nsum = nsum;
+  rq.nsum = std::max(nsum, resolving_terms(rq, n));
   rq.relerror = relerror;
   rq.step = step;
   run(*this, rq);

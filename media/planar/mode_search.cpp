@@ -50,6 +50,29 @@ void spectral_refine_close_roots(Substrate& medium, SpectralRequest& rq, double*
   }
 }
 
+// Whether the determinant changes sign between the upper end of the search
+// and a tenth above the largest permittivity of the layers, where no line
+// has a mode. A homogeneous box has its one root at that permittivity
+// whatever the basis.
+bool sign_change_above(Substrate& medium, std::int32_t& mp, std::int32_t& m, std::int32_t& nsum,
+                       std::int32_t& n, double* t1, double* t2) {
+  const SpectralState& st = spectral_state();
+  const double* e = st.permittivities;
+  if (e[0] == e[1] && e[1] == e[2] && e[2] == e[3]) return false;
+  const int steps = 1000;
+  const double upper = st.upper, top = 1.1 * st.upper / 0.99999;
+  double x = upper;
+  double previous = medium.modeDeterminant(x, mp, m, nsum, n, t1, t2);
+  for (int i = 1; i <= steps; ++i) {
+    x = upper + (top - upper) * i / steps;
+    const double value = medium.modeDeterminant(x, mp, m, nsum, n, t1, t2);
+    if (std::isnan(value) || std::isnan(previous)) return false;
+    if ((value < 0.0) != (previous < 0.0)) return true;
+    previous = value;
+  }
+  return false;
+}
+
 }  // namespace
 
 double spectral_working_frequency(const SpectralRequest& rq) {
@@ -195,6 +218,15 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
             reference[2][0] = 0.0;
             return;
           }
+          // An even nbasiss gives each line a transverse basis function of
+          // one order above its longitudinal ones; the charge of that
+          // function has no longitudinal current to go with it, which raises
+          // the eps_eff of coupled lines. Modes within a few per cent of the
+          // largest permittivity (those of striplines) end up above it.
+          if (rq.nbasiss % 2 == 0 && sign_change_above(*this, mp, m, nsum, n, t1, t2))
+            throw std::domain_error(
+                "Root not found: an even nbasiss puts a mode above the largest permittivity of "
+                "the layers; use an odd nbasiss");
           throw std::domain_error("Root not found due to machine numerical limitation");
         }
 
