@@ -17,14 +17,15 @@ double closest_pair(const double* x, int n) {
   return d;
 }
 
-// Roots that lie closer together than the search resolves (the nearly
-// degenerate modes of coupled striplines lie within 1e-9 of one another)
+// Roots that lie closer together than the search resolves (the modes of
+// coupled striplines lie within 1e-4 of one another, some within 1e-11)
 // come out mixed: deflation by a root that is off by more than the distance
 // to the next one misleads the search, and the null vector at a root takes
 // in its neighbours'. Such roots are searched again from where they are,
 // with a step and a tolerance on the scale of their separation, until the
-// error is a small part of it. A refinement that fails keeps what the
-// search found.
+// error is a billionth of it or at the limit of double precision. A
+// refinement that fails, or finds one root twice, keeps what the search
+// found.
 void spectral_refine_close_roots(Substrate& medium, SpectralRequest& rq, double* x,
                                  std::int32_t& mp, std::int32_t& m, std::int32_t& nsum,
                                  double* t1, double* t2) {
@@ -34,7 +35,7 @@ void spectral_refine_close_roots(Substrate& medium, SpectralRequest& rq, double*
   for (int round = 0; round < 3 && n > 1; ++round) {
     const double separation = closest_pair(x, n);
     if (!(separation < 1e3 * tolerance)) return;
-    double tight = std::max(1e-6 * separation, 1e-15);
+    double tight = std::max(1e-9 * separation, 1e-15);
     if (!(tight < tolerance)) return;
     double step = std::max(1e-2 * separation, 10.0 * tight);
     double y[spectral_max_lines];
