@@ -655,8 +655,8 @@ TEST(SpectralSolver, OddCountsOfSymmetricCoupledSlotsAreAnswered) {
     double er, w, s, f;  // w, s relative to h
   } cases[] = {
       {3, 2.2, 0.5, 0.2, 1e10},
-      {3, 9.8, 1.0, 4.0, 1e10},
-      {5, 2.2, 0.5, 0.5, 1e10},
+      {3, 9.8, 0.5, 0.2, 1e10},
+      {5, 9.8, 0.1, 4.0, 2e10},
   };
   for (const Case& c : cases) {
     const int n = c.n, middle = n / 2;
