@@ -325,3 +325,51 @@ TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
     EXPECT_EQ(res, tables()) << c.what;
   }
 }
+
+TEST(SpectralEntries, GivenSideWallsKeepTheirBoundAndZeroWallsTakeTheSoundDefault) {
+  // The box the solve used: a = pi/(pi/a), read back from the solver.
+  // A wall left at 0 takes the sound default (at most 5 spacings for a
+  // stripline, at least 5 heights for the other kinds); a wall the caller
+  // gives is cut only to 50 widths for one line and 30 (g + w) for several.
+  struct Case {
+    const char* what;
+    std::int32_t kind;
+    double er, h;
+    int n;
+    double w, g, left, right, box;
+  };
+  const double b = 1e-3, h = 0.635e-3, narrow = 0.05 * h;
+  const Case cases[] = {
+      {"striplines, walls of 21 mm", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 21e-3, 21e-3, 1.9e-3 + 42e-3},
+      {"striplines, walls past 30 (g + w)", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 30e-3, 0.0,
+       1.9e-3 + 24e-3 + 5.0 * b},
+      {"striplines, default walls", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 0.0, 0.0, 1.9e-3 + 10.0 * b},
+      {"narrow microstrip, walls of 4 h", 1, 9.8, h, 1, narrow, 0.0, 4.0 * h, 4.0 * h,
+       narrow + 100.0 * narrow},
+      {"narrow microstrip, default walls", 1, 9.8, h, 1, narrow, 0.0, 0.0, 0.0, narrow + 10.0 * h},
+  };
+  for (const Case& c : cases) {
+    Planar medium(c.kind, c.er, c.h);
+    medium.frequency = 1e9;
+    std::vector<double> p(49, 0.0);
+    p[0] = c.n;
+    for (int i = 0; i < c.n; ++i) {
+      p[2 * i + 1] = c.w;
+      if (i < c.n - 1) p[2 * i + 2] = c.g;
+    }
+    p[40] = c.left;
+    p[41] = c.right;
+    p[42] = 3;
+    p[43] = 700;
+    p[44] = 1e-7;
+    p[45] = 0.01;
+    p[46] = 1e9;
+    ResultTable ref(7), res(7);
+    for (int v = 0; v < 6; ++v) ref[v].assign(9, 0.0), res[v].assign(9, 0.0);
+    std::int32_t kind = c.kind, flag = 0;
+    spectral_state().pia = 0.0;
+    wavepath_test::planar::error_of([&] { medium.solveCoupledLines(kind, flag, p, ref, res); });
+    ASSERT_GT(spectral_state().pia, 0.0) << c.what << ": no solve started";
+    EXPECT_NEAR(3.14159265358979323846 / spectral_state().pia, c.box, 1e-9 * c.box) << c.what;
+  }
+}

@@ -258,9 +258,11 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   } else {
     d = 10.0 * (g + w);
   }
-  d = sound_wall(d, kind, h, rq);
-  if (right == 0.0 || right > d) right = d;
-  if (left == 0.0 || left > d) left = d;
+  // The sound default is for the walls the caller left open; a wall the
+  // caller gives is only cut to the bound above.
+  const double open_wall = sound_wall(d, kind, h, rq);
+  right = right == 0.0 ? open_wall : std::min(right, d);
+  left = left == 0.0 ? open_wall : std::min(left, d);
   rq.left_wall = left;
   rq.box_width = s + right + left;
   media_checks::require_positive(rq.box_width, "Box width");
