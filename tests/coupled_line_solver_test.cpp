@@ -473,3 +473,105 @@ TEST(SpectralSolver, DefaultWallsKeepStriplinesAndSlotLinesSound) {
   hammerstad(0.05, 9.8, e, z);
   EXPECT_NEAR(ref[2][0], e, 0.01 * e) << "w/h 0.05";
 }
+
+namespace {
+
+// CPW, centre strip s and slots w on a substrate with air on both sides:
+// the conformal map with Frankel's dispersion.
+double cpw_eps_eff(double s, double w, double h, double er, double f) {
+  const double k0 = s / (s + 2.0 * w);
+  const double k1 = std::sinh(pi * s / (4.0 * h)) / std::sinh(pi * (s + 2.0 * w) / (4.0 * h));
+  const double es = 1.0 + 0.5 * (er - 1.0) * kr(k1) / kr(k0);
+  const double l = std::log10(s / h), f_te = c0 / (4.0 * h * std::sqrt(er - 1.0));
+  const double a = std::pow(s / w, 0.54 - 0.64 * l + 0.015 * l * l) *
+                   std::pow(10.0, 0.43 - 0.86 * l + 0.54 * l * l);
+  const double root = std::sqrt(es) + (std::sqrt(er) - std::sqrt(es)) / (1.0 + a * std::pow(f / f_te, -1.8));
+  return root * root;
+}
+
+}  // namespace
+
+TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
+  // Slots in a plane that spans the box are a mode of the box, with a
+  // cut-off: under the default walls a slot structure is answered with a
+  // line mode (1 <= eps_eff, and under (er + 1)/2 on a substrate this thin),
+  // the quasi-static answer below the box's cut-off (single line), or
+  // refused as carrying no line mode; never a mode under 1 as a line.
+  enum Expect { line, below_cut_off, refused, coplanar };
+  struct Case {
+    const char* what;
+    char entry;  // 's' the single-line evaluation, 'b' the line builder, 'c' two coupled slots
+    double er, h, hu, hl, w, s, f;
+    Expect expect;
+  };
+  const double t = 0.254e-3, m = 0.508e-3, c = 0.389e-3;  // substrate heights
+  const Case cases[] = {
+      // Substrates with air below down to a wall at 10 h, the default cover.
+      {"er 2.2, W/h 2, 3 GHz", 's', 2.2, t, 0.0, 10 * t, 2.0 * t, 0.0, 3e9, below_cut_off},
+      {"er 2.2, W/h 0.5, 3 GHz", 's', 2.2, m, 0.0, 10 * m, 0.5 * m, 0.0, 3e9, line},
+      {"er 2.2, W/h 3, 1 GHz", 's', 2.2, m, 0.0, 10 * m, 3.0 * m, 0.0, 1e9, below_cut_off},
+      {"er 4.4, W/h 0.5, 3 GHz", 's', 4.4, t, 0.0, 10 * t, 0.5 * t, 0.0, 3e9, line},
+      {"er 9.8, W/h 2, 1 GHz", 's', 9.8, m, 0.0, 10 * m, 2.0 * m, 0.0, 1e9, line},
+      {"er 9.8, W/h 0.1, 2 GHz, covers at 40 h", 's', 9.8, t, 40 * t, 40 * t, 0.1 * t, 0.0, 2e9, line},
+      // A covered slot.
+      {"covered slot, 2 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 2e9, below_cut_off},
+      {"covered slot, 3 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 3e9, line},
+      {"covered slot, 3.6 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 3.6e9, line},
+      {"builder, er 2.2, W/h 0.1, 3 GHz", 'b', 2.2, t, 0.0, 10 * t, 0.1 * t, 0.0, 3e9, refused},
+      {"builder, er 2.2, W/h 1, 3 GHz", 'b', 2.2, m, 0.0, 10 * m, 1.0 * m, 0.0, 3e9, line},
+      {"builder, er 9.8, W/h 1, 1 GHz", 'b', 9.8, m, 0.0, 10 * m, 1.0 * m, 0.0, 1e9, line},
+      // CPW as two coupled slots: the slot-line mode is the box's.
+      {"CPW, 2 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 2e9, refused},
+      {"CPW, 5 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 5e9, refused},
+      {"CPW, 10 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 10e9, coplanar},
+  };
+  for (const Case& k : cases) {
+    SLOTSubstrate slot({k.h, k.er, 0.0, k.hu, 0.0, 0.0, 0.0, k.hl}, std::vector<double>(10, 0.0));
+    const int n = k.entry == 'c' ? 2 : 1;
+    ResultTable ref = tables(n), res = tables(n);
+    std::string refusal;
+    if (k.entry == 's') {
+      const std::uint32_t request[3] = {0, 0, 0};
+      refusal = error_of([&] { slot.evaluateAtFrequency(k.f, 0, 0, request, {k.w, 0.0, 0.0}, ref, res); });
+    } else {
+      slot.frequency = k.f;
+      std::int32_t kind = 5, flag = 0, lines = n;
+      const std::vector<double> g = {0.0, 0.0, k.f, 0.0, k.w, k.s, 0.0, 0.0, 0.0};
+      refusal = error_of([&] { slot.coupledLineParameters(kind, flag, lines, g, ref, res); });
+    }
+    const std::string where = std::string(k.what) + ": eps_eff " + std::to_string(res[2][0]) +
+                              ", " + refusal;
+    if (k.expect == refused) {
+      EXPECT_EQ(refusal, "Encountered slots whose box carries no line mode at this frequency") << where;
+      EXPECT_EQ(ref, tables(n)) << where << ": a refusal writes nothing";
+      EXPECT_EQ(res, tables(n)) << where;
+      continue;
+    }
+    if (refusal != "no error") {
+      ADD_FAILURE() << where;
+      continue;
+    }
+    if (k.expect == below_cut_off) {
+      for (ResultTable* table : {&ref, &res}) {
+        EXPECT_EQ((*table)[2][0], (k.er + 1.0) / 2.0) << where;
+        EXPECT_EQ((*table)[0][0], 1e6) << where;
+        EXPECT_EQ((*table)[1][0], 1.0) << where;
+        EXPECT_EQ((*table)[3][0], 0.0) << where;
+      }
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
+      EXPECT_GE(res[2][i], 1.0) << where << ", mode " << i;
+      EXPECT_LE(res[2][i], (k.er + 1.0) / 2.0) << where << ", mode " << i;
+    }
+    if (k.expect == coplanar) {
+      // Voltages (1, -1): the fields of the two slots point away from the centre.
+      const int cpw = res[1][0 + 2 * 1] < 0.0 ? 0 : 1;
+      const double e = cpw_eps_eff(k.s, k.w, k.h, k.er, k.f);
+      EXPECT_NEAR(res[2][cpw], e, 0.005 * e) << where;
+      continue;
+    }
+    EXPECT_GT(res[0][0], 20.0) << where;
+    EXPECT_LT(res[0][0], 300.0) << where << ": a slot's impedance, not the quasi-static answer";
+  }
+}
