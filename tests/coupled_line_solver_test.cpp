@@ -13,6 +13,7 @@
 #include "media/planar/planar_media.h"
 #include "media/planar/solver_state.h"
 #include "support/planar_closed_forms.h"
+#include "support/strip_field_solution.h"
 
 namespace {
 
@@ -573,5 +574,40 @@ TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
     }
     EXPECT_GT(res[0][0], 20.0) << where;
     EXPECT_LT(res[0][0], 300.0) << where << ": a slot's impedance, not the quasi-static answer";
+  }
+}
+
+TEST(SpectralSolver, SuspendedStripsUnderTheDefaultWallsAgreeWithAFieldSolution) {
+  // The field solution first meets Cohn's exact stripline and Hammerstad and
+  // Jensen's microstrip.
+  const auto stripline = strip_field_solution({0.5, 0.5, 20.0, 1.0, {{0.5, 1.0}, {1.0, 1.0}}});
+  EXPECT_NEAR(stripline.second, exact_thin_stripline(0.5, 1.0), 1e-3 * stripline.second);
+  const auto microstrip = strip_field_solution({0.05, 1.0, 40.0, 41.0, {{1.0, 9.8}, {41.0, 1.0}}});
+  const double e_hj = hj_eps_eff(0.05, 9.8);
+  EXPECT_NEAR(microstrip.first, e_hj, 3e-3 * e_hj);
+  EXPECT_NEAR(microstrip.second, hj_air_impedance(0.05) / std::sqrt(e_hj), 3e-3 * microstrip.second);
+
+  // Strips on 0.635 mm of er 9.8 with air below down to the bottom wall and
+  // the default cover of 20 h above, through the single-line entry at 1 GHz.
+  // Between those walls the field of a narrow strip dies out sideways over
+  // about the box's height (31 h): the field solution has walls at 62 h.
+  const double h = 0.635e-3;
+  struct Case {
+    double u, below;  // W/h, air below in h
+  } cases[] = {{0.05, 10.0}, {0.05, 3.0}, {0.5, 10.0}};
+  for (const Case& c : cases) {
+    SSSubstrate strip({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, c.below * h}, std::vector<double>(10, 0.0));
+    strip.frequency = 1e9;
+    ResultTable ref = tables(1), res = tables(1);
+    ref[6][0] = ref[6][1] = 0.0;
+    std::int32_t flag = 0, kind = 4, code = 0;
+    double w = c.u * h;
+    strip.solveSingleLine(flag, kind, w, ref, res, code);
+    const double top = c.below + 21.0;
+    const auto field = strip_field_solution(
+        {c.u, c.below + 1.0, 2.0 * top, top, {{c.below, 1.0}, {c.below + 1.0, 9.8}, {top, 1.0}}});
+    const std::string where = "W/h " + std::to_string(c.u) + ", air below " + std::to_string(c.below) + " h";
+    EXPECT_NEAR(res[2][0], field.first, 0.01 * field.first) << where;
+    EXPECT_NEAR(res[0][0], field.second, 0.05 * field.second) << where;
   }
 }

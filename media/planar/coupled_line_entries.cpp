@@ -171,19 +171,29 @@ struct LineSpan {
 // fills its box with dielectric and its field dies out within a few
 // ground-plane spacings: its walls stay within half a wavelength and five
 // spacings. Open lines reach a few substrate heights out, slots a good part
-// of a wavelength: narrow ones get walls no nearer than that. Slots are a
-// mode of the box itself, which carries a line mode only when it is wide
-// enough: on a thin substrate their field reaches about half a free-space
-// wavelength out. Their walls go that far as long as the spectral terms
-// still resolve the narrowest slot (a box at most nsum/3 slot widths wide)
-// and the box's own parallel-plate modes stay under an effective
-// permittivity of 1.
+// of a wavelength: narrow ones get walls no nearer than that. A suspended
+// strip's field reaches the top and bottom walls and dies out sideways over
+// about the box's height: its walls go that far as long as the spectral
+// terms still resolve the narrowest strip (a box at most nsum strip widths
+// wide). Slots are a mode of the box itself, which carries a line mode only
+// when it is wide enough: on a thin substrate their field reaches about
+// half a free-space wavelength out. Their walls go that far as long as the
+// spectral terms still resolve the narrowest slot (a box at most nsum/3
+// slot widths wide) and the box's own parallel-plate modes stay under an
+// effective permittivity of 1.
 double sound_wall(double d, std::int32_t kind, double h, const SpectralRequest& rq,
                   const LineSpan& lines) {
   const double f = std::max(spectral_working_frequency(rq), 1e5);
   const double half_wave = 0.5 * c0 / (f * std::sqrt(largest_permittivity(rq)));
   if (kind == 2 || kind == -2) return std::max(std::min(std::min(d, half_wave), 5.0 * h), 2.0 * h);
   double floor = 5.0 * h;
+  if (kind == 4 || kind == -4) {
+    double height = 0.0;
+    for (int i = 0; i < 4; ++i)
+      if ((i == 1 || i == 2) || rq.heights[i] > 1e-20) height += rq.heights[i];
+    const double box = std::min(2.0 * height + lines.span, lines.terms * lines.narrowest);
+    floor = std::max(floor, 0.5 * (box - lines.span));
+  }
   if (kind == 5) {
     floor = std::max(floor, std::min(half_wave, 50.0 * h));
     double box = std::min(c0 / f, lines.terms * lines.narrowest / 3.0);
