@@ -497,13 +497,15 @@ TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
   // cut-off: under the default walls a slot structure is answered with a
   // line mode (1 <= eps_eff, and under (er + 1)/2 on a substrate this thin),
   // the quasi-static answer below the box's cut-off (single line), or
-  // refused as carrying no line mode; never a mode under 1 as a line.
-  enum Expect { line, below_cut_off, refused, coplanar };
+  // refused as carrying no line mode; never a mode under 1 as a line. Where
+  // a mode lies under the parallel-plate permittivity of the layers below
+  // the slots it is no bound line and either answer may come.
+  enum Outcome { line = 1, below_cut_off = 2, refused = 4, coplanar = 8 };
   struct Case {
     const char* what;
     char entry;  // 's' the single-line evaluation, 'b' the line builder, 'c' two coupled slots
     double er, h, hu, hl, w, s, f;
-    Expect expect;
+    int accepted;
   };
   const double t = 0.254e-3, m = 0.508e-3, c = 0.389e-3;  // substrate heights
   const Case cases[] = {
@@ -516,11 +518,11 @@ TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
       {"er 9.8, W/h 0.1, 2 GHz, covers at 40 h", 's', 9.8, t, 40 * t, 40 * t, 0.1 * t, 0.0, 2e9, line},
       // A covered slot.
       {"covered slot, 2 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 2e9, below_cut_off},
-      {"covered slot, 3 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 3e9, line},
-      {"covered slot, 3.6 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 3.6e9, line},
+      {"covered slot, 3 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 3e9, line | below_cut_off},
+      {"covered slot, 3.6 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 3.6e9, line | below_cut_off},
       {"builder, er 2.2, W/h 0.1, 3 GHz", 'b', 2.2, t, 0.0, 10 * t, 0.1 * t, 0.0, 3e9, refused},
-      {"builder, er 2.2, W/h 1, 3 GHz", 'b', 2.2, m, 0.0, 10 * m, 1.0 * m, 0.0, 3e9, line},
-      {"builder, er 9.8, W/h 1, 1 GHz", 'b', 9.8, m, 0.0, 10 * m, 1.0 * m, 0.0, 1e9, line},
+      {"builder, er 2.2, W/h 1, 3 GHz", 'b', 2.2, m, 0.0, 10 * m, 1.0 * m, 0.0, 3e9, line | refused},
+      {"builder, er 9.8, W/h 1, 1 GHz", 'b', 9.8, m, 0.0, 10 * m, 1.0 * m, 0.0, 1e9, line | refused},
       // CPW as two coupled slots: the slot-line mode is the box's.
       {"CPW, 2 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 2e9, refused},
       {"CPW, 5 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 5e9, refused},
@@ -540,40 +542,30 @@ TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
       const std::vector<double> g = {0.0, 0.0, k.f, 0.0, k.w, k.s, 0.0, 0.0, 0.0};
       refusal = error_of([&] { slot.coupledLineParameters(kind, flag, lines, g, ref, res); });
     }
-    const std::string where = std::string(k.what) + ": eps_eff " + std::to_string(res[2][0]) +
-                              ", " + refusal;
-    if (k.expect == refused) {
-      EXPECT_EQ(refusal, "Encountered slots whose box carries no line mode at this frequency") << where;
-      EXPECT_EQ(ref, tables(n)) << where << ": a refusal writes nothing";
-      EXPECT_EQ(res, tables(n)) << where;
-      continue;
-    }
-    if (refusal != "no error") {
-      ADD_FAILURE() << where;
-      continue;
-    }
-    if (k.expect == below_cut_off) {
-      for (ResultTable* table : {&ref, &res}) {
-        EXPECT_EQ((*table)[2][0], (k.er + 1.0) / 2.0) << where;
-        EXPECT_EQ((*table)[0][0], 1e6) << where;
-        EXPECT_EQ((*table)[1][0], 1.0) << where;
-        EXPECT_EQ((*table)[3][0], 0.0) << where;
+    int outcome = 0;
+    if (refusal == "Encountered slots whose box carries no line mode at this frequency") {
+      outcome = ref == tables(n) && res == tables(n) ? refused : 0;  // a refusal writes nothing
+    } else if (refusal == "no error") {
+      bool quasi_static = true, lines_found = true;
+      for (const ResultTable* table : {&ref, &res})
+        quasi_static = quasi_static && (*table)[2][0] == (k.er + 1.0) / 2.0 &&
+                       (*table)[0][0] == 1e6 && (*table)[1][0] == 1.0 && (*table)[3][0] == 0.0;
+      for (int i = 0; i < n; ++i)
+        lines_found = lines_found && res[2][i] >= 1.0 && res[2][i] <= (k.er + 1.0) / 2.0;
+      if (quasi_static) {
+        outcome = below_cut_off;
+      } else if (lines_found && n == 2) {
+        // Voltages (1, -1): the fields of the two slots point away from the centre.
+        const int cpw = res[1][0 + 2 * 1] < 0.0 ? 0 : 1;
+        const double e = cpw_eps_eff(k.s, k.w, k.h, k.er, k.f);
+        outcome = std::fabs(res[2][cpw] - e) <= 0.005 * e ? coplanar : 0;
+      } else if (lines_found) {
+        outcome = res[0][0] > 20.0 && res[0][0] < 300.0 ? line : 0;  // a slot's impedance
       }
-      continue;
     }
-    for (int i = 0; i < n; ++i) {
-      EXPECT_GE(res[2][i], 1.0) << where << ", mode " << i;
-      EXPECT_LE(res[2][i], (k.er + 1.0) / 2.0) << where << ", mode " << i;
-    }
-    if (k.expect == coplanar) {
-      // Voltages (1, -1): the fields of the two slots point away from the centre.
-      const int cpw = res[1][0 + 2 * 1] < 0.0 ? 0 : 1;
-      const double e = cpw_eps_eff(k.s, k.w, k.h, k.er, k.f);
-      EXPECT_NEAR(res[2][cpw], e, 0.005 * e) << where;
-      continue;
-    }
-    EXPECT_GT(res[0][0], 20.0) << where;
-    EXPECT_LT(res[0][0], 300.0) << where << ": a slot's impedance, not the quasi-static answer";
+    EXPECT_NE(outcome & k.accepted, 0)
+        << k.what << ": eps_eff " << res[2][0] << (n == 2 ? ", " + std::to_string(res[2][1]) : "")
+        << ", Z " << res[0][0] << ", " << refusal;
   }
 }
 

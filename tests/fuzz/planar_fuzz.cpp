@@ -313,13 +313,15 @@ class planar_driver {
   static constexpr double solve_budget = 32000.0;
 
   // K at most, for lines and gaps up to w and g wide, default walls as far
-  // out as the solver ever puts them, or given ones.
+  // out as the solver ever puts them (a suspended strip's as far as its box
+  // is high, slots' half a free-space wavelength), or given ones.
   double exact_terms_bound(double n, double w, double g, double walls, double f) const {
     Substrate& s = *m_medium;
     const double h = std::fabs(s.h()), er = 1.02 * std::fabs(s.er()) + 1.0;
-    const double d = std::max({50.0 * w, 30.0 * (g + w), 50.0 * h, walls});
-    const double a = n * w + (n - 1.0) * g + 2.0 * d;
-    const double k = std::sqrt(er) * 20.959411e-9 * std::max({f, s.frequency, 1e8}) * a;
+    const double height = h + std::fabs(s.hl()) + std::max(std::fabs(s.hu()), 40.0 * h);
+    const double d = std::max({50.0 * w, 30.0 * (g + w), 50.0 * h, height, walls});
+    const double span = n * w + (n - 1.0) * g, k0 = 20.959411e-9 * std::max({f, s.frequency, 1e8});
+    const double k = std::sqrt(er) * std::max(k0 * (span + 2.0 * d), k0 * span + 2.0 * 3.14159265358979);
     return std::isfinite(k) ? std::min(std::max(k, 100.0), 500.0) : 500.0;
   }
 
