@@ -372,4 +372,29 @@ TEST(SpectralEntries, GivenSideWallsKeepTheirBoundAndZeroWallsTakeTheSoundDefaul
     ASSERT_GT(spectral_state().pia, 0.0) << c.what << ": no solve started";
     EXPECT_NEAR(3.14159265358979323846 / spectral_state().pia, c.box, 1e-9 * c.box) << c.what;
   }
+  // Three striplines between 21 mm walls solve there, each mode mirror
+  // symmetric or antisymmetric; in the 5 mm box of the sound default some
+  // were refused as lacking a mode of each symmetry.
+  for (double wb : {0.2, 0.3, 0.4, 0.5}) {
+    Planar medium(2, 2.2, b);
+    medium.frequency = 1e9;
+    std::vector<double> p(49, 0.0);
+    p[0] = 3;
+    p[1] = p[3] = p[5] = wb * b;
+    p[2] = p[4] = 0.5e-3;
+    p[40] = p[41] = 21e-3;
+    p[42] = 5;
+    p[43] = 700;
+    p[44] = 1e-7;
+    p[45] = 0.01;
+    p[46] = 1e9;
+    ResultTable ref(7), res(7);
+    for (int v = 0; v < 6; ++v) ref[v].assign(9, 0.0), res[v].assign(9, 0.0);
+    std::int32_t kind = 2, flag = 0;
+    EXPECT_EQ(wavepath_test::planar::error_of([&] { medium.solveCoupledLines(kind, flag, p, ref, res); }),
+              "no error")
+        << "W/b " << wb;
+    for (int mode = 0; mode < 3; ++mode)  // row = mode, column = line
+      EXPECT_NEAR(std::fabs(ref[1][mode + 3 * 2]), 1.0, 1e-3) << "W/b " << wb << ", mode " << mode;
+  }
 }
