@@ -603,3 +603,55 @@ TEST(SpectralSolver, SuspendedStripsUnderTheDefaultWallsAgreeWithAFieldSolution)
     EXPECT_NEAR(res[0][0], field.second, 0.05 * field.second) << where;
   }
 }
+
+TEST(SpectralSolver, GivenSideWallsKeepTheirBoundAndZeroWallsTakeTheSoundDefault) {
+  // The box the solve used: a = pi/(pi/a), read back from the solver.
+  // A wall left at 0 takes the sound default (at most 5 spacings for a
+  // stripline, at least 5 heights for the other kinds); a wall the caller
+  // gives is cut only to 50 widths for one line and 30 (g + w) for several.
+  struct Case {
+    const char* what;
+    std::int32_t kind;
+    double er, h;
+    int n;
+    double w, g, left, right, box;
+  };
+  const double b = 1e-3, h = 0.635e-3, narrow = 0.05 * h;
+  const Case cases[] = {
+      {"striplines, walls of 21 mm", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 21e-3, 21e-3, 1.9e-3 + 42e-3},
+      {"striplines, walls past 30 (g + w)", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 30e-3, 0.0,
+       1.9e-3 + 24e-3 + 5.0 * b},
+      {"striplines, default walls", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 0.0, 0.0, 1.9e-3 + 10.0 * b},
+      {"narrow microstrip, walls of 4 h", 1, 9.8, h, 1, narrow, 0.0, 4.0 * h, 4.0 * h,
+       narrow + 100.0 * narrow},
+      {"narrow microstrip, default walls", 1, 9.8, h, 1, narrow, 0.0, 0.0, 0.0, narrow + 10.0 * h},
+  };
+  for (const Case& c : cases) {
+    TestMedium medium(c.kind, c.er, c.h);
+    medium.frequency = 1e9;
+    std::vector<double> p = lines(c.n, c.w, c.g, 3, 700, 1e9, 1e-7);
+    p[40] = c.left;
+    p[41] = c.right;
+    ResultTable ref = tables(c.n), res = tables(c.n);
+    std::int32_t kind = c.kind, flag = 0;
+    spectral_state().pia = 0.0;
+    error_of([&] { medium.solveCoupledLines(kind, flag, p, ref, res); });
+    ASSERT_GT(spectral_state().pia, 0.0) << c.what << ": no solve started";
+    EXPECT_NEAR(pi / spectral_state().pia, c.box, 1e-9 * c.box) << c.what;
+  }
+  // Three striplines between 21 mm walls solve there, each mode mirror
+  // symmetric or antisymmetric; in the 5 mm box of the sound default some
+  // were refused as lacking a mode of each symmetry.
+  for (double wb : {0.2, 0.3, 0.4, 0.5}) {
+    TestMedium medium(2, 2.2, b);
+    medium.frequency = 1e9;
+    std::vector<double> p = lines(3, wb * b, 0.5e-3, 5, 700, 1e9, 1e-7);
+    p[40] = p[41] = 21e-3;
+    ResultTable ref = tables(3), res = tables(3);
+    std::int32_t kind = 2, flag = 0;
+    EXPECT_EQ(error_of([&] { medium.solveCoupledLines(kind, flag, p, ref, res); }), "no error")
+        << "W/b " << wb;
+    for (int mode = 0; mode < 3; ++mode)  // row = mode, column = line
+      EXPECT_NEAR(std::fabs(ref[1][mode + 3 * 2]), 1.0, 1e-3) << "W/b " << wb << ", mode " << mode;
+  }
+}
