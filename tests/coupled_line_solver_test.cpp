@@ -13,6 +13,7 @@
 #include "media/planar/planar_media.h"
 #include "media/planar/solver_state.h"
 #include "support/planar_closed_forms.h"
+#include "support/strip_field_solution.h"
 
 namespace {
 
@@ -578,6 +579,19 @@ std::vector<double> stripline_capacitance(const std::vector<double>& left, doubl
   return c;
 }
 
+// CPW, centre strip s and slots w on a substrate with air on both sides:
+// the conformal map with Frankel's dispersion.
+double cpw_eps_eff(double s, double w, double h, double er, double f) {
+  const double k0 = s / (s + 2.0 * w);
+  const double k1 = std::sinh(pi * s / (4.0 * h)) / std::sinh(pi * (s + 2.0 * w) / (4.0 * h));
+  const double es = 1.0 + 0.5 * (er - 1.0) * kr(k1) / kr(k0);
+  const double l = std::log10(s / h), f_te = c0 / (4.0 * h * std::sqrt(er - 1.0));
+  const double a = std::pow(s / w, 0.54 - 0.64 * l + 0.015 * l * l) *
+                   std::pow(10.0, 0.43 - 0.86 * l + 0.54 * l * l);
+  const double root = std::sqrt(es) + (std::sqrt(er) - std::sqrt(es)) / (1.0 + a * std::pow(f / f_te, -1.8));
+  return root * root;
+}
+
 }  // namespace
 
 TEST(SpectralSolver, CoupledStriplinesOfSeveralLinesCarryTheirTemModes) {
@@ -752,5 +766,169 @@ TEST(SpectralSolver, FewSpectralTermsResolveTheLinesAndEvenBasesSayWhyTheyFail) 
                              "permittivity of the layers; use an odd nbasiss"
                            : "no error")
         << "stripline pair, nbasiss " << nbasiss;
+  }
+}
+
+TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
+  // Slots in a plane that spans the box are a mode of the box, with a
+  // cut-off: under the default walls a slot structure is answered with a
+  // line mode (1 <= eps_eff, and under (er + 1)/2 on a substrate this thin),
+  // the quasi-static answer below the box's cut-off (single line), or
+  // refused as carrying no line mode; never a mode under 1 as a line. Where
+  // a mode lies under the parallel-plate permittivity of the layers below
+  // the slots it is no bound line and either answer may come.
+  enum Outcome { line = 1, below_cut_off = 2, refused = 4, coplanar = 8 };
+  struct Case {
+    const char* what;
+    char entry;  // 's' the single-line evaluation, 'b' the line builder, 'c' two coupled slots
+    double er, h, hu, hl, w, s, f;
+    int accepted;
+  };
+  const double t = 0.254e-3, m = 0.508e-3, c = 0.389e-3;  // substrate heights
+  const Case cases[] = {
+      // Substrates with air below down to a wall at 10 h, the default cover.
+      {"er 2.2, W/h 2, 3 GHz", 's', 2.2, t, 0.0, 10 * t, 2.0 * t, 0.0, 3e9, below_cut_off},
+      {"er 2.2, W/h 0.5, 3 GHz", 's', 2.2, m, 0.0, 10 * m, 0.5 * m, 0.0, 3e9, line},
+      {"er 2.2, W/h 3, 1 GHz", 's', 2.2, m, 0.0, 10 * m, 3.0 * m, 0.0, 1e9, below_cut_off},
+      {"er 4.4, W/h 0.5, 3 GHz", 's', 4.4, t, 0.0, 10 * t, 0.5 * t, 0.0, 3e9, line},
+      {"er 9.8, W/h 2, 1 GHz", 's', 9.8, m, 0.0, 10 * m, 2.0 * m, 0.0, 1e9, line},
+      {"er 9.8, W/h 0.1, 2 GHz, covers at 40 h", 's', 9.8, t, 40 * t, 40 * t, 0.1 * t, 0.0, 2e9, line},
+      // A covered slot.
+      {"covered slot, 2 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 2e9, below_cut_off},
+      {"covered slot, 3 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 3e9, line | below_cut_off},
+      {"covered slot, 3.6 GHz", 's', 7.54, c, 0.93e-3, 2.33e-3, 0.304e-3, 0.0, 3.6e9, line | below_cut_off},
+      {"builder, er 2.2, W/h 0.1, 3 GHz", 'b', 2.2, t, 0.0, 10 * t, 0.1 * t, 0.0, 3e9, refused},
+      {"builder, er 2.2, W/h 1, 3 GHz", 'b', 2.2, m, 0.0, 10 * m, 1.0 * m, 0.0, 3e9, line | refused},
+      {"builder, er 9.8, W/h 1, 1 GHz", 'b', 9.8, m, 0.0, 10 * m, 1.0 * m, 0.0, 1e9, line | refused},
+      // CPW as two coupled slots: the slot-line mode is the box's.
+      {"CPW, 2 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 2e9, refused},
+      {"CPW, 5 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 5e9, refused},
+      {"CPW, 10 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 10e9, coplanar},
+  };
+  for (const Case& k : cases) {
+    SLOTSubstrate slot({k.h, k.er, 0.0, k.hu, 0.0, 0.0, 0.0, k.hl}, std::vector<double>(10, 0.0));
+    const int n = k.entry == 'c' ? 2 : 1;
+    ResultTable ref = tables(n), res = tables(n);
+    std::string refusal;
+    if (k.entry == 's') {
+      const std::uint32_t request[3] = {0, 0, 0};
+      refusal = error_of([&] { slot.evaluateAtFrequency(k.f, 0, 0, request, {k.w, 0.0, 0.0}, ref, res); });
+    } else {
+      slot.frequency = k.f;
+      std::int32_t kind = 5, flag = 0, lines = n;
+      const std::vector<double> g = {0.0, 0.0, k.f, 0.0, k.w, k.s, 0.0, 0.0, 0.0};
+      refusal = error_of([&] { slot.coupledLineParameters(kind, flag, lines, g, ref, res); });
+    }
+    int outcome = 0;
+    if (refusal == "Encountered slots whose box carries no line mode at this frequency") {
+      outcome = ref == tables(n) && res == tables(n) ? refused : 0;  // a refusal writes nothing
+    } else if (refusal == "no error") {
+      bool quasi_static = true, lines_found = true;
+      for (const ResultTable* table : {&ref, &res})
+        quasi_static = quasi_static && (*table)[2][0] == (k.er + 1.0) / 2.0 &&
+                       (*table)[0][0] == 1e6 && (*table)[1][0] == 1.0 && (*table)[3][0] == 0.0;
+      for (int i = 0; i < n; ++i)
+        lines_found = lines_found && res[2][i] >= 1.0 && res[2][i] <= (k.er + 1.0) / 2.0;
+      if (quasi_static) {
+        outcome = below_cut_off;
+      } else if (lines_found && n == 2) {
+        // Voltages (1, -1): the fields of the two slots point away from the centre.
+        const int cpw = res[1][0 + 2 * 1] < 0.0 ? 0 : 1;
+        const double e = cpw_eps_eff(k.s, k.w, k.h, k.er, k.f);
+        outcome = std::fabs(res[2][cpw] - e) <= 0.005 * e ? coplanar : 0;
+      } else if (lines_found) {
+        outcome = res[0][0] > 20.0 && res[0][0] < 300.0 ? line : 0;  // a slot's impedance
+      }
+    }
+    EXPECT_NE(outcome & k.accepted, 0)
+        << k.what << ": eps_eff " << res[2][0] << (n == 2 ? ", " + std::to_string(res[2][1]) : "")
+        << ", Z " << res[0][0] << ", " << refusal;
+  }
+}
+
+TEST(SpectralSolver, SuspendedStripsUnderTheDefaultWallsAgreeWithAFieldSolution) {
+  // The field solution first meets Cohn's exact stripline and Hammerstad and
+  // Jensen's microstrip.
+  const auto stripline = strip_field_solution({0.5, 0.5, 20.0, 1.0, {{0.5, 1.0}, {1.0, 1.0}}});
+  EXPECT_NEAR(stripline.second, exact_thin_stripline(0.5, 1.0), 1e-3 * stripline.second);
+  const auto microstrip = strip_field_solution({0.05, 1.0, 40.0, 41.0, {{1.0, 9.8}, {41.0, 1.0}}});
+  const double e_hj = hj_eps_eff(0.05, 9.8);
+  EXPECT_NEAR(microstrip.first, e_hj, 3e-3 * e_hj);
+  EXPECT_NEAR(microstrip.second, hj_air_impedance(0.05) / std::sqrt(e_hj), 3e-3 * microstrip.second);
+
+  // Strips on 0.635 mm of er 9.8 with air below down to the bottom wall and
+  // the default cover of 20 h above, through the single-line entry at 1 GHz.
+  // Between those walls the field of a narrow strip dies out sideways over
+  // about the box's height (31 h): the field solution has walls at 62 h.
+  const double h = 0.635e-3;
+  struct Case {
+    double u, below;  // W/h, air below in h
+  } cases[] = {{0.05, 10.0}, {0.05, 3.0}, {0.5, 10.0}};
+  for (const Case& c : cases) {
+    SSSubstrate strip({h, 9.8, 0.0, 0.0, 0.0, 0.0, 0.0, c.below * h}, std::vector<double>(10, 0.0));
+    strip.frequency = 1e9;
+    ResultTable ref = tables(1), res = tables(1);
+    ref[6][0] = ref[6][1] = 0.0;
+    std::int32_t flag = 0, kind = 4, code = 0;
+    double w = c.u * h;
+    strip.solveSingleLine(flag, kind, w, ref, res, code);
+    const double top = c.below + 21.0;
+    const auto field = strip_field_solution(
+        {c.u, c.below + 1.0, 2.0 * top, top, {{c.below, 1.0}, {c.below + 1.0, 9.8}, {top, 1.0}}});
+    const std::string where = "W/h " + std::to_string(c.u) + ", air below " + std::to_string(c.below) + " h";
+    EXPECT_NEAR(res[2][0], field.first, 0.01 * field.first) << where;
+    EXPECT_NEAR(res[0][0], field.second, 0.05 * field.second) << where;
+  }
+}
+
+TEST(SpectralSolver, GivenSideWallsKeepTheirBoundAndZeroWallsTakeTheSoundDefault) {
+  // The box the solve used: a = pi/(pi/a), read back from the solver.
+  // A wall left at 0 takes the sound default (at most 5 spacings for a
+  // stripline, at least 5 heights for the other kinds); a wall the caller
+  // gives is cut only to 50 widths for one line and 30 (g + w) for several.
+  struct Case {
+    const char* what;
+    std::int32_t kind;
+    double er, h;
+    int n;
+    double w, g, left, right, box;
+  };
+  const double b = 1e-3, h = 0.635e-3, narrow = 0.05 * h;
+  const Case cases[] = {
+      {"striplines, walls of 21 mm", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 21e-3, 21e-3, 1.9e-3 + 42e-3},
+      {"striplines, walls past 30 (g + w)", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 30e-3, 0.0,
+       1.9e-3 + 24e-3 + 5.0 * b},
+      {"striplines, default walls", 2, 2.2, b, 3, 0.3e-3, 0.5e-3, 0.0, 0.0, 1.9e-3 + 10.0 * b},
+      {"narrow microstrip, walls of 4 h", 1, 9.8, h, 1, narrow, 0.0, 4.0 * h, 4.0 * h,
+       narrow + 100.0 * narrow},
+      {"narrow microstrip, default walls", 1, 9.8, h, 1, narrow, 0.0, 0.0, 0.0, narrow + 10.0 * h},
+  };
+  for (const Case& c : cases) {
+    TestMedium medium(c.kind, c.er, c.h);
+    medium.frequency = 1e9;
+    std::vector<double> p = lines(c.n, c.w, c.g, 3, 700, 1e9, 1e-7);
+    p[40] = c.left;
+    p[41] = c.right;
+    ResultTable ref = tables(c.n), res = tables(c.n);
+    std::int32_t kind = c.kind, flag = 0;
+    spectral_state().pia = 0.0;
+    error_of([&] { medium.solveCoupledLines(kind, flag, p, ref, res); });
+    ASSERT_GT(spectral_state().pia, 0.0) << c.what << ": no solve started";
+    EXPECT_NEAR(pi / spectral_state().pia, c.box, 1e-9 * c.box) << c.what;
+  }
+  // Three striplines between 21 mm walls solve there, each mode mirror
+  // symmetric or antisymmetric; in the 5 mm box of the sound default some
+  // were refused as lacking a mode of each symmetry.
+  for (double wb : {0.2, 0.3, 0.4, 0.5}) {
+    TestMedium medium(2, 2.2, b);
+    medium.frequency = 1e9;
+    std::vector<double> p = lines(3, wb * b, 0.5e-3, 5, 700, 1e9, 1e-7);
+    p[40] = p[41] = 21e-3;
+    ResultTable ref = tables(3), res = tables(3);
+    std::int32_t kind = 2, flag = 0;
+    EXPECT_EQ(error_of([&] { medium.solveCoupledLines(kind, flag, p, ref, res); }), "no error")
+        << "W/b " << wb;
+    for (int mode = 0; mode < 3; ++mode)  // row = mode, column = line
+      EXPECT_NEAR(std::fabs(ref[1][mode + 3 * 2]), 1.0, 1e-3) << "W/b " << wb << ", mode " << mode;
   }
 }

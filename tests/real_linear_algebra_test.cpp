@@ -229,6 +229,66 @@ TEST(SpectralLinearAlgebra, AdmittanceRoutinesRefuseLineCountsOutsideTheirStorag
         << lines;
     for (const auto& x : y) ASSERT_EQ(x, std::complex<double>(42.0)) << "a refusal writes nothing";
   }
+  // Below 10 kHz the low-frequency form of kinds 1 and 4 clears Y first:
+  // the count must be refused before that.
+  std::int32_t n = 21, ldy = 48, kind = 1, status = -1;
+  double length = 0.01, fv = 100.0;
+  std::vector<std::complex<double>> y(48 * 48, 42.0);
+  EXPECT_EQ(wavepath_test::planar::error_of([&] {
+              s.lineAdmittance(kind, ldy, n, v.data(), w.data(), att.data(), fv, e.data(), length,
+                               status, y.data());
+            }),
+            "Encountered number of lines out of range [1,20]");
+  for (const auto& x : y) ASSERT_EQ(x, std::complex<double>(42.0)) << "a refusal writes nothing";
+  EXPECT_EQ(status, -1);
+}
+
+TEST(SpectralLinearAlgebra, NPortMatrixRefusesWhatItCannotFormBeforeChangingAnything) {
+  // Each case would leave the caller's matrix, or part of it, as it was and
+  // still answer; it must be refused with the matrix and the solver's
+  // frequency untouched. A line of no electrical length (no length, or
+  // neither loss nor phase) has no finite admittance: coth and csch of 0.
+  RWGSubstrate s = medium();
+  struct Case {
+    const char* what;
+    std::int32_t n, ports, ldy;
+    double length, attenuation, eps_eff;
+    const char* message;
+  };
+  const char* const no_length =
+      "Encountered a mode of no electrical length, whose admittance is not finite";
+  const Case cases[] = {
+      {"length 0", 2, 4, 4, 0.0, 0.7, 6.8, no_length},
+      {"lossless, eps_eff 0", 1, 2, 2, 0.013, 0.0, 0.0, no_length},
+      {"lossless, eps_eff 0, two lines", 2, 4, 5, 0.013, 0.0, 0.0, no_length},
+      {"one line, three ports", 1, 3, 3, 0.013, 0.7, 6.8,
+       "Encountered port count other than twice the number of lines"},
+      {"two lines, six ports", 2, 6, 6, 0.013, 0.7, 6.8,
+       "Encountered port count other than twice the number of lines"},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> v(400, 0.0), w(400, 0.0);
+    for (int i = 1; i <= c.n; ++i)
+      for (int j = 1; j <= c.n; ++j) {
+        at(v, i, j, 20) = i == j ? 42.0 : 18.0;
+        at(w, i, j, 20) = i == j ? 1.0 : (i < j ? 0.62 : -1.7);
+      }
+    std::vector<double> att(c.n, c.attenuation), e(c.n, c.eps_eff);
+    std::vector<std::complex<double>> y(64);
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = std::complex<double>(double(i), -1.0);
+    const std::vector<std::complex<double>> before = y;
+    std::int32_t n = c.n, ports = c.ports, ldy = c.ldy;
+    double f = 2.4e9, length = c.length;
+    spectral_state().last_medium_frequency = 1.0;
+    EXPECT_EQ(wavepath_test::planar::error_of([&] {
+                s.nPortMatrix(n, ports, f, ldy, v.data(), w.data(), att.data(), e.data(), length,
+                              y.data());
+              }),
+              c.message)
+        << c.what;
+    EXPECT_EQ(y, before) << c.what << ": a refusal writes nothing";
+    EXPECT_EQ(spectral_state().last_medium_frequency, 1.0) << c.what;
+  }
 }
 
 TEST(SpectralLinearAlgebra, NPortMatrixRefusesAnAdmittanceItCannotForm) {

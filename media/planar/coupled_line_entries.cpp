@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "media/planar/solver_state.h"
 #include "media/value_checks.h"
@@ -33,7 +34,7 @@ void release(SpectralRequest& rq) {
 }
 
 // Runs the solve and releases the tables whatever happens.
-void run(Substrate& medium, SpectralRequest& rq) {
+void solve(Substrate& medium, SpectralRequest& rq) {
   std::int32_t m = std::max(rq.nbasiss / 2, 1);
   std::int32_t mp = rq.nbasiss / 2 + 1;
   allocate(rq, m, mp);
@@ -44,6 +45,63 @@ void run(Substrate& medium, SpectralRequest& rq) {
     throw;
   }
   release(rq);
+}
+
+const char* const root_not_found = "Root not found due to machine numerical limitation";
+const char* const no_line_mode =
+    "Encountered slots whose box carries no line mode at this frequency";
+
+// Slots cut in a plane that spans the box from wall to wall: their mode is a
+// mode of the box, with a cut-off of its own, and only well above it a line
+// mode (effective permittivity at least 1). Below, the search settles on
+// the box's mode under 1 or, in a box narrower than a wavelength, finds
+// none. Either answers false and leaves the caller's tables and the values
+// the solver carries to later calls as they were: the solve writes into
+// copies until it is judged.
+bool solve_carries_line_mode(Substrate& medium, SpectralRequest& rq) {
+  const bool solves = rq.frequency < 0.0 || rq.flag == 0;  // not a rescaling alone
+  if (rq.formulation != 2 || !solves) {
+    solve(medium, rq);
+    return true;
+  }
+  SpectralState& st = spectral_state();
+  const double carried[3] = {st.last_medium_frequency, st.last_full_fghz, st.last_ratio};
+  auto restore = [&st, &carried]() {
+    st.last_medium_frequency = carried[0];
+    st.last_full_fghz = carried[1];
+    st.last_ratio = carried[2];
+  };
+  ResultTable* const reference = rq.reference;
+  ResultTable* const result = rq.result;
+  ResultTable reference_copy = *reference;
+  ResultTable result_copy;
+  if (result != reference) result_copy = *result;
+  ResultTable* const solved = result != reference ? &result_copy : &reference_copy;
+  rq.reference = &reference_copy;
+  rq.result = solved;
+  const double wavelength = c0 / std::max(spectral_working_frequency(rq), 1e5);
+  try {
+    solve(medium, rq);
+  } catch (const std::domain_error& e) {
+    rq.reference = reference;
+    rq.result = result;
+    if (rq.box_width < wavelength && std::string(e.what()) == root_not_found) {
+      restore();
+      return false;
+    }
+    throw;
+  }
+  rq.reference = reference;
+  rq.result = result;
+  for (int i = 0; i < rq.n; ++i) {
+    if (!((*solved)[2][i] >= 1.0)) {
+      restore();
+      return false;
+    }
+  }
+  *reference = reference_copy;
+  if (result != reference) *result = result_copy;
+  return true;
 }
 
 // The conductor state both entries hand to the solve, and the layer count
@@ -87,19 +145,62 @@ double largest_permittivity(const SpectralRequest& rq) {
                   std::max(rq.permittivities[2], rq.permittivities[3]));
 }
 
+// Relative permittivity of the parallel-plate wave (field across the
+// layers) between two walls, layers first to last (0-based), the outer ones
+// taking part only when present.
+double plate_permittivity(const SpectralRequest& rq, int first, int last) {
+  double height = 0.0, path = 0.0;
+  for (int i = first; i <= last; ++i) {
+    if ((i == 0 || i == 3) && !(rq.heights[i] > 1e-20)) continue;
+    height += rq.heights[i];
+    path += rq.heights[i] / rq.permittivities[i];
+  }
+  return path > 0.0 ? height / path : 1.0;
+}
+
+// The lines of a request as the default walls see them.
+struct LineSpan {
+  double span;       // sum of the widths and gaps
+  double narrowest;  // width
+  double terms;      // spectral terms of the solve
+};
+
 // Default side walls that keep the box sound. A box many wavelengths wide is
 // a waveguide of its own whose modes the search takes for the lines', and a
 // wide box leaves the spectral terms too coarse for the lines. A stripline
 // fills its box with dielectric and its field dies out within a few
 // ground-plane spacings: its walls stay within half a wavelength and five
 // spacings. Open lines reach a few substrate heights out, slots a good part
-// of a wavelength: narrow ones get walls no nearer than that.
-double sound_wall(double d, std::int32_t kind, double h, const SpectralRequest& rq) {
+// of a wavelength: narrow ones get walls no nearer than that. A suspended
+// strip's field reaches the top and bottom walls and dies out sideways over
+// about the box's height: its walls go that far as long as the spectral
+// terms still resolve the narrowest strip (a box at most nsum strip widths
+// wide). Slots are a mode of the box itself, which carries a line mode only
+// when it is wide enough: on a thin substrate their field reaches about
+// half a free-space wavelength out. Their walls go that far as long as the
+// spectral terms still resolve the narrowest slot (a box at most nsum/3
+// slot widths wide) and the box's own parallel-plate modes stay under an
+// effective permittivity of 1.
+double sound_wall(double d, std::int32_t kind, double h, const SpectralRequest& rq,
+                  const LineSpan& lines) {
   const double f = std::max(spectral_working_frequency(rq), 1e5);
   const double half_wave = 0.5 * c0 / (f * std::sqrt(largest_permittivity(rq)));
   if (kind == 2 || kind == -2) return std::max(std::min(std::min(d, half_wave), 5.0 * h), 2.0 * h);
   double floor = 5.0 * h;
-  if (kind == 5) floor = std::max(floor, std::min(half_wave, 50.0 * h));
+  if (kind == 4 || kind == -4) {
+    double height = 0.0;
+    for (int i = 0; i < 4; ++i)
+      if ((i == 1 || i == 2) || rq.heights[i] > 1e-20) height += rq.heights[i];
+    const double box = std::min(2.0 * height + lines.span, lines.terms * lines.narrowest);
+    floor = std::max(floor, 0.5 * (box - lines.span));
+  }
+  if (kind == 5) {
+    floor = std::max(floor, std::min(half_wave, 50.0 * h));
+    double box = std::min(c0 / f, lines.terms * lines.narrowest / 3.0);
+    for (const double plate : {plate_permittivity(rq, 0, 1), plate_permittivity(rq, 2, 3)})
+      if (plate > 1.0) box = std::min(box, 0.5 * c0 / (f * std::sqrt(plate - 1.0)));
+    floor = std::max(floor, 0.5 * (box - lines.span));
+  }
   return std::max(d, floor);
 }
 
@@ -270,9 +371,16 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   } else {
     d = 10.0 * (g + w);
   }
-  d = sound_wall(d, kind, h, rq);
-  if (right == 0.0 || right > d) right = d;
-  if (left == 0.0 || left > d) left = d;
+  // The sound default is for the walls the caller left open; a wall the
+  // caller gives is only cut to the bound above. The term count is checked
+  // further on; the walls take it as the solve will.
+  const double terms = std::isfinite(nsum_value) ? std::min(std::max(nsum_value, 100.0), 2000.0)
+                                                 : 100.0;
+  double narrowest = rq.widths[0];
+  for (int i = 0; i < n; ++i) narrowest = std::min(narrowest, rq.widths[i]);
+  const double open_wall = sound_wall(d, kind, h, rq, LineSpan{s, narrowest, terms});
+  right = right == 0.0 ? open_wall : std::min(right, d);
+  left = left == 0.0 ? open_wall : std::min(left, d);
   rq.left_wall = left;
   rq.box_width = s + right + left;
   media_checks::require_positive(rq.box_width, "Box width");
@@ -298,7 +406,7 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   rq.nsum = std::max(nsum, resolving_terms(rq, n));
   rq.relerror = relerror;
   rq.step = step;
-  run(*this, rq);
+  if (!solve_carries_line_mode(*this, rq)) throw std::domain_error(no_line_mode);
 }
 
 void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& width,
@@ -359,7 +467,8 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
     // Sized, as the coupled entry's, for the frequency of the solve.
     rq.frequency = -1.0;
     rq.medium_frequency = std::max(frequency, kind == 5 ? 1e7 : min_frequency);
-    left = right = sound_wall(40.0 * width, kind, h, rq);
+    // The term count follows the box and tops out at 1500.
+    left = right = sound_wall(40.0 * width, kind, h, rq, LineSpan{width, width, 1500.0});
     a = 2.0 * left + width;
   } else if (left == 0.0 || right == 0.0) {
     const double wall = left == 0.0 ? right : left;
@@ -376,22 +485,20 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
   rq.nsum = static_cast<std::int32_t>(terms);
   if (std::min(left, right) < a / rq.nsum) throw std::domain_error(wall_too_close);
 
+  // Below the box's cut-off the slot carries no wave: a quasi-static answer.
+  const double x = (er + 1.0) / 2.0;
+  auto below_cut_off = [&]() {
+    for (ResultTable* tbl : {&reference, &result}) {
+      (*tbl)[2][0] = x;
+      (*tbl)[0][0] = 1e6;
+      (*tbl)[1][0] = 1.0;
+      (*tbl)[3][0] = 0.0;
+      (*tbl)[4][0] = 0.0;
+      (*tbl)[5][0] = 0.0;
+    }
+  };
   if (kind == 5) {
     rq.formulation = 2;
-    const double x = (er + 1.0) / 2.0;
-    const double fc = 1.5e8 / (std::sqrt(x) * a);
-    if (fc > frequency) {
-      // Below the box's cut-off the slot carries no wave: a quasi-static answer.
-      for (ResultTable* tbl : {&reference, &result}) {
-        (*tbl)[2][0] = x;
-        (*tbl)[0][0] = 1e6;
-        (*tbl)[1][0] = 1.0;
-        (*tbl)[3][0] = 0.0;
-        (*tbl)[4][0] = 0.0;
-        (*tbl)[5][0] = 0.0;
-      }
-      return;
-    }
     min_frequency = 1e7;
   }
 
@@ -401,7 +508,10 @@ void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& 
   rq.box_width = a;
   rq.medium_frequency = std::max(frequency, min_frequency);
   rq.frequency = -1.0;
-  run(*this, rq);
+  // Where the box's cut-off lies the solve tells: an estimate from the box
+  // width and (er + 1)/2 misplaced it both ways, the more so the thinner
+  // the substrate.
+  if (!solve_carries_line_mode(*this, rq)) below_cut_off();
 }
 
 void Substrate::coupledLineParameters(std::int32_t& kind, std::int32_t& flag, std::int32_t& n,

@@ -158,6 +158,36 @@ void Substrate::invertMatrix(double* a, double* ainv, std::int32_t& n, std::int3
   for (int j = 1; j <= n; ++j) luSubstitute(a, n, ld, pivots, &AT(ainv, 1, j, ld));
 }
 
+namespace {
+
+// coth and csch of each mode's propagation over the length, at a frequency
+// in Hz; false when a mode's denominator vanishes (no electrical length),
+// where neither is finite.
+bool mode_propagation(double frequency, std::int32_t n, const double* attenuation,
+                      const double* eps_eff, double length, std::complex<double>* coth,
+                      std::complex<double>* csch) {
+  const double k0 = 20.959411 * (frequency * 1e-9);
+  for (int l = 1; l <= n; ++l) {
+    const double beta = k0 * std::sqrt(eps_eff[l - 1]);
+    const double x = attenuation[l - 1] * length;
+    const double yl = beta * length;
+    if (std::fabs(x) < 70.0) {
+      const double sh = std::sinh(x), ch = std::cosh(x);
+      const double sn = std::sin(yl), cs = std::cos(yl);
+      const double d = ch * ch - cs * cs;
+      if (std::fabs(d) < 1e-36) return false;
+      coth[l - 1] = std::complex<double>(sh * ch, -sn * cs) / d;
+      csch[l - 1] = std::complex<double>(sh * cs, -ch * sn) / d;
+    } else {
+      coth[l - 1] = x < 0.0 ? -1.0 : 1.0;
+      csch[l - 1] = 0.0;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void Substrate::coupledLineAdmittance(std::int32_t& ldy, std::int32_t& n, double* v, double* w,
                                       double* attenuation, double* eps_eff, double& length,
                                       std::complex<double>* y) {
@@ -171,24 +201,8 @@ void Substrate::coupledLineAdmittance(std::int32_t& ldy, std::int32_t& n, double
   std::complex<double> coth[spectral_max_lines];
   std::complex<double> csch[spectral_max_lines];
 
-  const double f = st.last_medium_frequency * 1e-9;
-  const double k0 = 20.959411 * f;
-  for (int l = 1; l <= n; ++l) {
-    const double beta = k0 * std::sqrt(eps_eff[l - 1]);
-    const double x = attenuation[l - 1] * length;
-    const double yl = beta * length;
-    if (std::fabs(x) < 70.0) {
-      const double sh = std::sinh(x), ch = std::cosh(x);
-      const double sn = std::sin(yl), cs = std::cos(yl);
-      const double d = ch * ch - cs * cs;
-      if (std::fabs(d) < 1e-36) return;
-      coth[l - 1] = std::complex<double>(sh * ch, -sn * cs) / d;
-      csch[l - 1] = std::complex<double>(sh * cs, -ch * sn) / d;
-    } else {
-      coth[l - 1] = x < 0.0 ? -1.0 : 1.0;
-      csch[l - 1] = 0.0;
-    }
-  }
+  if (!mode_propagation(st.last_medium_frequency, n, attenuation, eps_eff, length, coth, csch))
+    return;
   for (int b = 1; b <= n; ++b)
     for (int a = 1; a <= n; ++a) AT(m, a, b, ld) = AT(v, b, a, ld) * AT(w, b, a, ld);
   invertMatrix(m, minv, n, ld, pivots);
@@ -247,6 +261,12 @@ void Substrate::nPortMatrix(std::int32_t& n, std::int32_t& ports, double& freque
       media_checks::require_finite(AT(w, l, j, ld), "Mode current");
     }
   }
+  // The admittance routine forms nothing for such a mode and would leave
+  // the caller's matrix as it was.
+  std::complex<double> coth[spectral_max_lines], csch[spectral_max_lines];
+  if (!mode_propagation(frequency, n, attenuation, eps_eff, length, coth, csch))
+    throw std::domain_error(
+        "Encountered a mode of no electrical length, whose admittance is not finite");
   // Formed apart, so that an admittance the routine cannot form finite is
   // refused without a trace in the caller's matrix or the solver's state.
   double& last_frequency = spectral_state().last_medium_frequency;

@@ -425,6 +425,17 @@ def planar_slot_line():
     return x
 
 
+def planar_thin_slot_line():
+    """Slots at 1 GHz, where the substrate is thin (h/lambda0 0.002) and the
+    box's cut-off is near: the single line, the builder and two coupled
+    slots under the default walls."""
+    x = Planar("slot")
+    x.entry(0, 1e9, 0, 1); x.line()
+    x.builder(1, 1e9)
+    x.entry(2, 1e9, 2, 1); x.coupled(2, 3, 700, 1e-7, 1e9)
+    return x
+
+
 if __name__ == "__main__":
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
     os.makedirs(out, exist_ok=True)
@@ -437,7 +448,8 @@ if __name__ == "__main__":
     seeds = {"microstrip_alumina": lambda: planar_microstrip("ms_alumina"),
              "microstrip_fr4": lambda: planar_microstrip("ms_fr4"),
              "stripline": planar_stripline, "coplanar": planar_cpw,
-             "coupled_pair": planar_coupled_pair, "slot_line": planar_slot_line}
+             "coupled_pair": planar_coupled_pair, "slot_line": planar_slot_line,
+             "thin_slot_line": planar_thin_slot_line}
     for name, make in seeds.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(make().data())

@@ -3,8 +3,11 @@
 // taper, solver and admittance entries with decoded arguments, realistic
 // lines mixed with NaN, infinities, denormals, huge and negative values,
 // counts in and out of range and short vectors. A refusal is a
-// std::domain_error; anything else that escapes, a sanitizer report, or a
-// figure that is not finite left in a table or an output is a finding.
+// std::domain_error; anything else that escapes, a sanitizer report, a
+// figure that is not finite left in a table or an output, a line the
+// spectral solver answers under its default walls with an effective
+// permittivity below 1 or above the largest of its layers, or an n-port
+// matrix answered without an entry written is a finding.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <climits>
@@ -78,7 +81,7 @@ const line_profile profiles[] = {
      {copper, 17e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 0.5e-3, 0.25e-3},
     {"suspended coupled pair", 4, {0.254e-3, 2.2, 9e-4, 1e-3, 0, 0, 0, 1e-3},
      {copper, 17e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 1e-3, 0.5e-3},
-    {"slot line on alumina", 5, {0.635e-3, 9.8, 1e-4, 0, 0, 0, 0, 0},
+    {"slot line on alumina, air below to a wall at 10 h", 5, {0.635e-3, 9.8, 1e-4, 0, 0, 0, 0, 6.35e-3},
      {copper, 5e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 0.2e-3, 0.2e-3},
     {"50 ohm coplanar line on alumina", 6, {0.635e-3, 9.8, 1e-4, 0, 0, 0, 0, 0},
      {gold, 3e-6, 0, 0, 0, 0, 0, 0, 0, 0}, 0.3e-3, 0.13e-3},
@@ -119,6 +122,29 @@ std::string written_not_finite(const ResultTable& before, const ResultTable& aft
     }
   return "";
 }
+
+// The modes' effective permittivities a solve wrote into vector 2 of the
+// result table (those that differ from what it held before), where one lies
+// below 1 or above the largest permittivity of the layers.
+std::string mode_off_the_layers(const ResultTable& before, const ResultTable& after, int n,
+                                double largest) {
+  if (after.size() < 3 || before.size() < 3) return "";
+  for (int i = 0; i < n && i < static_cast<int>(after[2].size()); ++i) {
+    const double e = after[2][i];
+    const bool written = !(i < static_cast<int>(before[2].size()) && same_bits(before[2][i], e));
+    if (written && !(e >= 1.0 && e <= largest))
+      return "mode " + std::to_string(i) + ": " + real(e) + " outside [1, " + real(largest) + "]";
+  }
+  return "";
+}
+
+// What a spectral solve answers as lines: the line count, the largest
+// permittivity of its layers and whether its walls are the defaults.
+struct spectral_answer {
+  bool judged = false;  // a solve under the default walls
+  int lines = 0;
+  double largest = 0.0;
+};
 
 class planar_driver {
  public:
@@ -287,13 +313,15 @@ class planar_driver {
   static constexpr double solve_budget = 32000.0;
 
   // K at most, for lines and gaps up to w and g wide, default walls as far
-  // out as the solver ever puts them, or given ones.
+  // out as the solver ever puts them (a suspended strip's as far as its box
+  // is high, slots' half a free-space wavelength), or given ones.
   double exact_terms_bound(double n, double w, double g, double walls, double f) const {
     Substrate& s = *m_medium;
     const double h = std::fabs(s.h()), er = 1.02 * std::fabs(s.er()) + 1.0;
-    const double d = std::max({50.0 * w, 30.0 * (g + w), 50.0 * h, walls});
-    const double a = n * w + (n - 1.0) * g + 2.0 * d;
-    const double k = std::sqrt(er) * 20.959411e-9 * std::max({f, s.frequency, 1e8}) * a;
+    const double height = h + std::fabs(s.hl()) + std::max(std::fabs(s.hu()), 40.0 * h);
+    const double d = std::max({50.0 * w, 30.0 * (g + w), 50.0 * h, height, walls});
+    const double span = n * w + (n - 1.0) * g, k0 = 20.959411e-9 * std::max({f, s.frequency, 1e8});
+    const double k = std::sqrt(er) * std::max(k0 * (span + 2.0 * d), k0 * span + 2.0 * 3.14159265358979);
     return std::isfinite(k) ? std::min(std::max(k, 100.0), 500.0) : 500.0;
   }
 
@@ -352,9 +380,10 @@ class planar_driver {
   // Runs a call on a pair of tables and reports any figure that is not
   // finite that it wrote into them.
   template <class F>
-  void on_tables(const std::string& call, ResultTable& reference, ResultTable& result, F&& f) {
+  void on_tables(const std::string& call, ResultTable& reference, ResultTable& result, F&& f,
+                 const spectral_answer& answer = spectral_answer()) {
     const ResultTable reference_before = reference, result_before = result;
-    refused(call, std::forward<F>(f));
+    const bool answered = !refused(call, std::forward<F>(f));
     if (tracing()) {
       std::string text = "  tables " + shape(reference) + " " + shape(result) + " reference";
       for (int v = 0; v < 6 && v < static_cast<int>(reference.size()); ++v)
@@ -365,6 +394,32 @@ class planar_driver {
     if (!where.empty()) finding("a figure that is not finite in the reference table after " + call + " at " + where);
     where = written_not_finite(result_before, result);
     if (!where.empty()) finding("a figure that is not finite in the result table after " + call + " at " + where);
+    if (answered && answer.judged) {
+      where = mode_off_the_layers(result_before, result, answer.lines, answer.largest);
+      if (!where.empty()) finding("a line answered off its layers' permittivities after " + call + " at " + where);
+    }
+  }
+
+  // The largest permittivity of the layers of a solve of this kind: the
+  // stripline fills half its box with 1.02 er.
+  double largest_layer(std::int32_t kind) {
+    const double er = m_medium->er();
+    return kind == 2 || kind == -2 ? 1.02 * er : er;
+  }
+
+  // A solve of the coupled entry from a parameter vector: judged when both
+  // walls are left at 0 and it is not a rescaling alone (a continuation call
+  // at a frequency above 0, 0 to 1e8 counting as 1e8; a stripline's 0 too).
+  spectral_answer coupled_answer(std::int32_t kind, std::int32_t flag,
+                                 const std::vector<double>& p) {
+    auto at = [&p](std::size_t i) { return i < p.size() ? p[i] : 0.0; };
+    spectral_answer a;
+    const double f = at(46);
+    const bool solves = flag == 0 || (f < 0.0 && kind != 2);
+    a.judged = solves && at(40) == 0.0 && at(41) == 0.0 && at(0) >= 1.0 && at(0) < 21.0;
+    a.lines = a.judged ? static_cast<int>(at(0)) : 0;
+    a.largest = largest_layer(kind);
+    return a;
   }
 
   // Runs one call; a std::domain_error is the library's refusal.
@@ -395,9 +450,11 @@ class planar_driver {
         ResultTable& res = *t.result;
         std::int32_t kind = solver_kind(), flag = m_in.ConsumeIntegralInRange<int>(-1, 2);
         const std::vector<double> params = coupled_parameters(0.0);
+        const spectral_answer answer = coupled_answer(kind, flag, params);
         return on_tables("solveCoupledLines kind " + std::to_string(kind) + " flag " +
                              std::to_string(flag) + " params " + reals(params),
-                         ref, res, [&] { s.solveCoupledLines(kind, flag, params, ref, res); });
+                         ref, res, [&] { s.solveCoupledLines(kind, flag, params, ref, res); },
+                         answer);
       }
       case 7: {
         solver_tables t(*this);
@@ -410,12 +467,18 @@ class planar_driver {
         std::int32_t flag = m_in.ConsumeIntegralInRange<int>(-1, 2), kind = solver_kind();
         double width = around(m_profile->width);
         std::int32_t code = m_in.ConsumeBool() ? 1 : count(10);
-        const std::string walls =
-            ref.size() >= 7 && ref[6].size() >= 2 ? real(ref[6][0]) + " " + real(ref[6][1]) : "-";
+        const bool has_walls = ref.size() >= 7 && ref[6].size() >= 2;
+        const std::string walls = has_walls ? real(ref[6][0]) + " " + real(ref[6][1]) : "-";
+        // The single line always solves, at the medium frequency.
+        spectral_answer answer;
+        answer.judged = code >= 10 || (has_walls && ref[6][0] == 0.0 && ref[6][1] == 0.0);
+        answer.lines = 1;
+        answer.largest = m_medium->er();
         return on_tables("solveSingleLine flag " + std::to_string(flag) + " kind " +
                              std::to_string(kind) + " width " + real(width) + " code " +
                              std::to_string(code) + " walls " + walls,
-                         ref, res, [&] { s.solveSingleLine(flag, kind, width, ref, res, code); });
+                         ref, res, [&] { s.solveSingleLine(flag, kind, width, ref, res, code); },
+                         answer);
       }
       case 8: {
         solver_tables t(*this);
@@ -444,11 +507,22 @@ class planar_driver {
               affordable_lines(n, bases, w, g, walls, geometry[2], true));
         if (m_in.ConsumeIntegralInRange<int>(0, 5) == 0)
           geometry.resize(m_in.ConsumeIntegralInRange<std::size_t>(0, 8));
+        // The builder leaves the walls at 0 but for coplanar kinds of more
+        // than one line, which take the geometry's.
+        spectral_answer answer;
+        if (geometry.size() >= (coplanar ? 9u : 6u) && n >= 1 && n <= 20) {
+          std::vector<double> p(47, 0.0);
+          p[0] = n;
+          p[46] = geometry[2];
+          if (coplanar && n != 1) p[40] = p[41] = geometry[8];
+          answer = coupled_answer(kind, flag, p);
+        }
         return on_tables("coupledLineParameters kind " + std::to_string(kind) + " flag " +
                              std::to_string(flag) + " n " + std::to_string(n) + " geometry " +
                              reals(geometry),
                          ref, res,
-                         [&] { s.coupledLineParameters(kind, flag, n, geometry, ref, res); });
+                         [&] { s.coupledLineParameters(kind, flag, n, geometry, ref, res); },
+                         answer);
       }
       case 9: {
         if (m_in.ConsumeBool()) {
@@ -488,6 +562,17 @@ class planar_driver {
                              " inputs " + reals(inputs);
     ResultTable& ref = m_reference;
     ResultTable& res = m_result;
+    // The spectral single line (default walls but in the restoring entry,
+    // which keeps the table's) and the slots' coupled solve.
+    spectral_answer answer;
+    const std::int32_t type = s.type(), code = static_cast<std::int32_t>(request[2]);
+    if (job == 0 && (type == 4 || type == 5)) {
+      answer.judged = which != 1 || code >= 10 || (ref[6][0] == 0.0 && ref[6][1] == 0.0);
+      answer.lines = 1;
+      answer.largest = s.er();
+    } else if (job == 2 && type == 5 && which != 1) {
+      answer = coupled_answer(5, which == 0 ? 1 : 0, inputs);
+    }
     on_tables(call, ref, res, [&] {
       switch (which) {
         case 0: s.evaluateAtFrequency(f, job, spare, request, inputs, ref, res); break;
@@ -495,7 +580,7 @@ class planar_driver {
         case 2: s.prepareAndEvaluateStatic(job, spare, request, inputs, ref, res); break;
         default: s.evaluateStatic(job, spare, request, inputs, ref, res); break;
       }
-    });
+    }, answer);
   }
 
   // The medium's own values as the synthesis and taper arguments, each
@@ -606,7 +691,10 @@ class planar_driver {
       ldy = m_in.ConsumeIntegralInRange<int>(-2, 50);
     }
     const std::size_t rows = static_cast<std::size_t>(std::max({ldy, ports, 2 * std::min(used, 24)}));
-    std::vector<std::complex<double>> y(rows * rows + rows);
+    // A value no admittance of these lines comes to, so that an entry left
+    // as the caller had it shows.
+    const std::complex<double> unwritten(-4.25e7, 3.5e-9);
+    std::vector<std::complex<double>> y(rows * rows + rows, unwritten);
     std::string args = " n " + std::to_string(n) + " ldy " + std::to_string(ldy) + " length " +
                        real(length);
     if (tracing()) {
@@ -642,9 +730,14 @@ class planar_driver {
                           eps_eff.data(), length, y.data());
           }))
         return;
-      for (const auto& x : y)
+      bool written = false;
+      for (const auto& x : y) {
         if (!std::isfinite(x.real()) || !std::isfinite(x.imag()))
           finding("nPortMatrix answered an admittance that is not finite");
+        written = written || !same_bits(x.real(), unwritten.real()) ||
+                  !same_bits(x.imag(), unwritten.imag());
+      }
+      if (!written) finding("nPortMatrix answered without writing an entry");
     }
   }
 
