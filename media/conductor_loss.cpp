@@ -218,9 +218,21 @@ double Substrate::roughness_factor(double rgh_value, double depth) {
 double Substrate::thickness_factor(double x) {
   // F - 1 is about 2 (sin x + cos x) e^-x: below the rounding of 1 here.
   if (x >= negligible_thickness_correction) return 1.0;
+  if (x == 0.0) return 1e6;  // the model's stand-in for an infinite F
+  if (std::abs(x) < 1.0) {
+    // cosh x - cos x cancels as x^2 does: F as (2 / x) times the ratio of
+    // the two series in x^4, which does not.
+    const double y = (x * x) * (x * x);
+    const double odd =
+        1.0 + y * (1.0 / 120.0 + y * (1.0 / 362880.0 +
+                                      y * (1.0 / 6227020800.0 + y * (1.0 / 355687428096000.0))));
+    const double even =
+        1.0 + y * (1.0 / 360.0 + y * (1.0 / 1814400.0 +
+                                      y * (1.0 / 43589145600.0 + y * (1.0 / 3201186852864000.0))));
+    return 2.0 / x * (odd / even);
+  }
   const double num = std::sinh(x) + std::sin(x);
   const double den = std::cosh(x) - std::cos(x);
-  if (den == 0.0) return num >= 0.0 ? 1e6 : 0.0;
   return num / den;
 }
 

@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "media/substrate.h"
+#include "support/wall_loss_reference.h"
 
 namespace {
+
+namespace wall_loss = wavepath_test::wall_loss;
 
 const double pi = 3.14159265358979323846;
 const double mu0 = 4e-7 * pi;
@@ -250,13 +254,33 @@ TEST(MediaConductor, RoughnessOfOneSkinDepth) {
   EXPECT_EQ(rough.roughness_factor(1e-6, 1e-12), 1.0);
 }
 
+// F against its half-angle form: the thin-layer limit 2/x is kept down to
+// the smallest thicknesses, and only F(0), which is infinite, takes the
+// constant.
 TEST(MediaConductor, ThicknessFactor) {
   RWGSubstrate s = medium(std::vector<double>(10, 0.0));
-  EXPECT_EQ(s.thickness_factor(0.0), 1e6);  // 0/0
-  EXPECT_NEAR(s.thickness_factor(41.56166115), 1.0, 1e-15);
-  const double x = 1.3;
-  EXPECT_NEAR(s.thickness_factor(x),
-              (std::sinh(x) + std::sin(x)) / (std::cosh(x) - std::cos(x)), 1e-15);
+  EXPECT_EQ(s.thickness_factor(0.0), 1e6);
+  EXPECT_EQ(s.thickness_factor(41.56166115), 1.0);
+  for (double x : {1e-300, 1e-20, 1e-12, 1e-9, 4e-7, 4e-6, 4e-5, 1e-3, 0.03, 0.2, 0.7, 0.99,
+                   1.0, 1.3, 3.03, 7.5, 20.0, 37.9}) {
+    const double want = static_cast<double>(wall_loss::thickness_factor(x));
+    EXPECT_NEAR(s.thickness_factor(x), want, 4e-16 * want) << x;
+  }
+  // An odd function.
+  const double at = 1e-5;
+  const double odd = -static_cast<double>(wall_loss::thickness_factor(at));
+  EXPECT_NEAR(s.thickness_factor(-at), odd, -4e-16 * odd);
+
+  // A wall far thinner than its skin depth conducts as rho / t.
+  for (double t : {1e-9, 1e-12, 1e-15}) {
+    RWGSubstrate thin = medium(common(copper, t));
+    thin.prepare_conductor();
+    thin.update_conductor_loss(1e10);
+    const double want =
+        static_cast<double>(wall_loss::conductor_model({{copper, t}}, 0.0L, 1e10L).rs);
+    EXPECT_NEAR(thin.surface_resistance, want, 1e-14 * want) << t;
+    EXPECT_NEAR(thin.surface_resistance, copper / t, 1e-6 * copper / t) << t;
+  }
 }
 
 TEST(MediaConductor, EqualLayersActAsOneAndRepeatExactly) {
