@@ -131,75 +131,49 @@ void Substrate::layered_surface_resistance(std::int32_t n, double f, double& rs,
 
   if (total == 0.0) s[0].t = default_layer_thickness;
 
-  // Layers of equal resistivity act as one.
-  std::int32_t m = n;
-  if (s[2].rho == 0.0) {
-    if (s[1].rho != 0.0 && s[0].rho == s[1].rho) {
-      s[0].t = total;
-      m = 1;
+  // The stack as the forms read it: the layers in use in their order, a
+  // layer out of use leaving no gap and adjacent layers of equal
+  // resistivity joined into one of their summed thickness.
+  slot layer[3] = {empty_slot, empty_slot, empty_slot};
+  std::int32_t form = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (s[i].rho == 0.0 || s[i].t == 0.0) continue;
+    if (form > 0 && layer[form - 1].rho == s[i].rho) {
+      layer[form - 1].t += s[i].t;
+    } else {
+      layer[form++] = s[i];
     }
-  } else if (s[0].rho == s[1].rho && s[1].rho == s[2].rho) {
-    s[0].t = total;
-    m = 1;
-  } else if (s[0].rho == s[1].rho) {
-    s[0].t = s[0].t + s[1].t;
-    s[1] = s[2];
-    m = 2;
-  } else if (s[1].rho == s[2].rho) {
-    s[1].t = s[1].t + s[2].t;
-    m = 2;
   }
 
-  std::int32_t form = m;
-  if (m == 2 && (s[1].t == 0.0 || s[0].t == 0.0)) {
-    form = 1;
-  } else if (m == 3 && (s[2].t == 0.0 || s[1].t == 0.0 || s[0].t == 0.0)) {
-    form = 2;
-  }
-
-  if (form == 1) {
-    if (s[0].t == 0.0) s[0] = s[1];
-    const double r1 = slot_resistance(s[0]);
-    rs = r1 == 0.0 ? 0.0 : r1 * thickness_factor(slot_thickness_ratio(s[0], zero_depth_x_single));
+  if (form <= 1) {
+    const double r1 = slot_resistance(layer[0]);
+    rs = r1 == 0.0 ? 0.0
+                   : r1 * thickness_factor(slot_thickness_ratio(layer[0], zero_depth_x_single));
   } else if (form == 2) {
-    // An absent layer leaves its slot; the vacated slot is empty so that the
-    // stack reads as if the layers had been given in the first slots.
-    if (s[1].t == 0.0) {
-      s[1] = s[2];
-      s[2] = empty_slot;
-    }
-    if (s[0].t == 0.0) {
-      s[0] = s[1];
-      s[1] = s[2];
-      s[2] = empty_slot;
-    }
-    const double x = slot_thickness_ratio(s[0], zero_depth_x_layered) +
-                     slot_thickness_ratio(s[1], zero_depth_x_layered);
-    const double sum_t = s[0].t + s[1].t;
-    const double mean =
-        sum_t == 0.0 ? 0.0
-                     : (slot_resistance(s[0]) * s[0].t + slot_resistance(s[1]) * s[1].t) / sum_t;
-    rs = thickness_factor(x) * mean;
+    const double x = slot_thickness_ratio(layer[0], zero_depth_x_layered) +
+                     slot_thickness_ratio(layer[1], zero_depth_x_layered);
+    const double sum_t = layer[0].t + layer[1].t;
+    rs = thickness_factor(x) *
+         ((slot_resistance(layer[0]) * layer[0].t + slot_resistance(layer[1]) * layer[1].t) /
+          sum_t);
   } else {
-    const double x = slot_thickness_ratio(s[0], zero_depth_x_layered) +
-                     slot_thickness_ratio(s[1], zero_depth_x_layered) +
-                     slot_thickness_ratio(s[2], zero_depth_x_layered);
-    const double sum_t = s[0].t + s[1].t + s[2].t;
-    const double mean = sum_t == 0.0 ? 0.0
-                                     : (slot_resistance(s[0]) * s[0].t +
-                                        slot_resistance(s[1]) * s[1].t +
-                                        slot_resistance(s[2]) * s[2].t) /
-                                           sum_t;
-    rs = thickness_factor(x) * mean;
+    const double x = slot_thickness_ratio(layer[0], zero_depth_x_layered) +
+                     slot_thickness_ratio(layer[1], zero_depth_x_layered) +
+                     slot_thickness_ratio(layer[2], zero_depth_x_layered);
+    const double sum_t = layer[0].t + layer[1].t + layer[2].t;
+    rs = thickness_factor(x) *
+         ((slot_resistance(layer[0]) * layer[0].t + slot_resistance(layer[1]) * layer[1].t +
+           slot_resistance(layer[2]) * layer[2].t) /
+          sum_t);
   }
 
-  const double rho[3] = {s[0].rho, s[1].rho, s[2].rho};
-  const double t[3] = {s[0].t, s[1].t, s[2].t};
-  double p[3] = {s[0].depth, 0.0, s[2].depth};
+  const double rho[3] = {layer[0].rho, layer[1].rho, layer[2].rho};
+  const double t[3] = {layer[0].t, layer[1].t, layer[2].t};
+  double p[3] = {layer[0].depth, 0.0, layer[2].depth};
   penetration_split(rho, t, p);
 
   // The mean runs over the layers the form evaluated.
-  if (form == 1) {
+  if (form <= 1) {
     depth = p[0];
   } else if (form == 2) {
     depth = std::sqrt((p[0] * p[0] + p[1] * p[1]) * 0.5);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "models/builds/wavepath_models/waveguide_expansion.h"
 #include "support/allocation_counter.h"
 #include "support/host_fixture.h"
+#include "support/wall_loss_reference.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ using wavepath_test::test_host;
 
 constexpr std::uint32_t NO_HANDLE = 0xFFFFFFFFu;
 using cplx = std::complex<double>;
+namespace wall_loss = wavepath_test::wall_loss;
 
 // TE10 of an air-filled guide from the textbook forms.
 const double pi = 3.14159265358979323846;
@@ -54,6 +57,19 @@ std::vector<cplx> point_s(const std::vector<double>& data, std::size_t k) {
   const std::size_t at = 1 + k * 9;
   return {cplx(data[at + 1], data[at + 2]), cplx(data[at + 3], data[at + 4]),
           cplx(data[at + 5], data[at + 6]), cplx(data[at + 7], data[at + 8])};
+}
+
+// The largest error of the four S entries, relative to the largest of them.
+double largest_relative_error(const std::vector<cplx>& got,
+                              const std::vector<wall_loss::lcplx>& want) {
+  double largest = 0.0;
+  double size = 0.0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const cplx w(static_cast<double>(want[k].real()), static_cast<double>(want[k].imag()));
+    largest = std::max(largest, std::abs(got[k] - w));
+    size = std::max(size, std::abs(w));
+  }
+  return largest / size;
 }
 
 // The three models driven by a host through the hook pointers, from the
@@ -329,6 +345,55 @@ TEST_F(WaveguideRoad, NonFiniteDataNeverReachTheHost) {
     } else {
       for (double v : last_data()) EXPECT_TRUE(std::isfinite(v));
     }
+  }
+}
+
+// The wall loss the host receives for thin walls, down to a thickness far
+// below the skin depth, and for a rough stack whose two last layers have
+// one resistivity: S of the section against the TE10 line and the wall
+// model in long double (WR-90 in air at 10 GHz, lengths for about 1 Np of
+// conductor loss, or 1 m).
+TEST_F(WaveguideRoad, WallLossOfThinAndLayeredWallsIsExact) {
+  struct wall {
+    const char* name;
+    std::vector<std::pair<const char*, double>> card;
+    std::vector<wall_loss::layer> model;  // the stack as the model reads it
+    double rgh;
+    double length;  // 0: for 1 Np
+  };
+  const std::vector<wall> cases = {
+      {"1e-2 ohm m, 10 nm", {{"MET1", 1e6}, {"T1", 10e-9}}, {{1e-2L, 10e-9L}}, 0.0, 0.0},
+      {"1e-2 ohm m, 1 nm", {{"MET1", 1e6}, {"T1", 1e-9}}, {{1e-2L, 1e-9L}}, 0.0, 0.0},
+      {"1e-2 ohm m, 0.1 nm", {{"MET1", 1e6}, {"T1", 0.1e-9}}, {{1e-2L, 0.1e-9L}}, 0.0, 0.0},
+      {"copper, 1e-15 m", {{"MET1", 1.72}, {"T1", 1e-15}}, {{1.72e-8L, 1e-15L}}, 0.0, 0.0},
+      {"rough pair under 5 um",
+       {{"MET1", 10}, {"T1", 5e-6}, {"MET2", 2}, {"T2", 0.1e-6}, {"MET3", 2}, {"T3", 0.1e-6},
+        {"RGH", 2e-6}},
+       {{1e-7L, 5e-6L}, {2e-8L, 0.1e-6L + 0.1e-6L}},
+       2e-6,
+       1.0},
+  };
+  const double f = 1e10;
+  host.frequencies = {f};
+  int i = 0;
+  for (const wall& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string medium = "wall_SUB" + std::to_string(i++);
+    std::vector<std::pair<const char*, double>> card = {{"ER", 1.0}};
+    card.insert(card.end(), c.card.begin(), c.card.end());
+    file_medium(medium.c_str(), card);
+    const double rs = static_cast<double>(wall_loss::conductor_model(c.model, c.rgh, f).rs);
+    wall_loss::guide g{0.02286, 0.01016, c.length};
+    if (g.length == 0)
+      g.length = static_cast<double>(1 / wall_loss::conductor_attenuation(g, f, rs));
+    host.clear_records();
+    ASSERT_NE(commit_section(medium.c_str(), 0.02286, 0.01016, static_cast<double>(g.length)),
+              NO_HANDLE);
+    const std::vector<cplx> got = point_s(last_data(), 0);
+    const std::vector<wall_loss::lcplx> want = wall_loss::section_s(g, f, rs);
+    // A phase of beta L carries the rounding of its inputs times beta L.
+    const double beta_l = static_cast<double>(wall_loss::phase_constant(g, f) * g.length);
+    EXPECT_LE(largest_relative_error(got, want), 1e-15 + 4e-16 * beta_l);
   }
 }
 
