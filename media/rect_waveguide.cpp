@@ -69,15 +69,32 @@ std::complex<double> over_impedance(const std::complex<double>& x, const std::co
   return x / zc;
 }
 
+// sinh x from e = exp(x): (e - 1/e) / 2 cancels as x goes to 0 (a section
+// just below cut-off), so small x takes the series.
+double sinh_of(double x, double e, double inv_e) {
+  if (std::abs(x) >= 0.5) return (e - inv_e) * 0.5;
+  const double y = x * x;
+  const double tail =
+      1.0 / 6.0 +
+      y * (1.0 / 120.0 +
+           y * (1.0 / 5040.0 +
+                y * (1.0 / 362880.0 +
+                     y * (1.0 / 39916800.0 +
+                          y * (1.0 / 6227020800.0 + y * (1.0 / 1307674368000.0))))));
+  return x + x * (y * tail);
+}
+
 // A, B, C, D of a uniform line of characteristic impedance zc and
 // propagation gamma_l.
 void line_entries(const std::complex<double>& zc, const std::complex<double>& gamma_l,
                   std::complex<double> m[4]) {
   if (zc == std::complex<double>(0.0, 0.0)) throw std::domain_error(divide_by_zero);
-  const double e = std::exp(std::min(largest_attenuation, gamma_l.real()));
+  const double x = std::min(largest_attenuation, gamma_l.real());
+  const double e = std::exp(x);
   if (e == 0.0) throw std::domain_error(divide_by_zero);
-  const double ch = (1.0 / e + e) * 0.5;
-  const double sh = (e - 1.0 / e) * 0.5;
+  const double inv_e = 1.0 / e;
+  const double ch = (inv_e + e) * 0.5;
+  const double sh = sinh_of(x, e, inv_e);
   const double c = std::cos(gamma_l.imag());
   const double s = std::sin(gamma_l.imag());
   const std::complex<double> cosh_gl(c * ch, s * sh);

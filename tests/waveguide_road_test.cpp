@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -345,6 +346,37 @@ TEST_F(WaveguideRoad, NonFiniteDataNeverReachTheHost) {
     } else {
       for (double v : last_data()) EXPECT_TRUE(std::isfinite(v));
     }
+  }
+}
+
+// Sections a hair below cut-off, where gamma L is tiny and the line nearly a
+// series reactance: against the reactive line in long double.
+TEST_F(WaveguideRoad, EvanescentSectionsJustBelowCutoffAreExact) {
+  struct near_cutoff {
+    double a, b, p, er;
+    double below;  // 1 - f/fc
+  };
+  const std::vector<near_cutoff> cases = {
+      {0.074132, b_guide, 0.24e-3, 9.467, 1e-15}, {0.074132, b_guide, 0.24e-3, 9.467, 7e-14},
+      {0.02286, 0.01016, 1e-3, 1.0, 1e-13},       {0.02286, 0.01016, 1e-3, 1.0, 1e-15},
+      {0.02286, 0.01016, 0.05, 1.0, 1e-10},       {0.02286, 0.01016, 0.05, 1.0, 1e-6},
+  };
+  int i = 0;
+  for (const near_cutoff& c : cases) {
+    const std::string medium = "cut_SUB" + std::to_string(i++);
+    file_medium(medium.c_str(), {{"ER", c.er}});
+    const wall_loss::guide g{c.a, c.b, c.p, c.er};
+    const double f =
+        static_cast<double>(wall_loss::c0 / (2 * g.a * std::sqrt(g.er))) * (1.0 - c.below);
+    std::ostringstream trace;
+    trace << "A " << c.a << " P " << c.p << " 1 - f/fc " << c.below;
+    SCOPED_TRACE(trace.str());
+    host.frequencies = {f};
+    host.clear_records();
+    ASSERT_NE(commit_section(medium.c_str(), c.a, c.b, c.p), NO_HANDLE);
+    const std::vector<cplx> got = point_s(last_data(), 0);
+    const std::vector<wall_loss::lcplx> want = wall_loss::section_s(g, f, 0);
+    EXPECT_LE(largest_relative_error(got, want), 1e-15);
   }
 }
 
