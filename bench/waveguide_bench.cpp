@@ -319,13 +319,19 @@ class section_road {
 // The heap two commits take at their peak beyond what was in use before the
 // first and beyond the host's copy of "data": per frequency, and what is
 // left of it beyond 72 bytes (one double each of the frequency and the
-// eight S parts) per frequency.
+// eight S parts) per frequency. A commit without frequencies first lets go
+// of storage the library keeps from earlier commits, so that it counts.
 struct commit_heap {
   double per_frequency;
   double beyond_data;
 };
 
 commit_heap peak_heap(section_road& road, std::size_t frequency_count) {
+  std::vector<double> frequencies;
+  frequencies.swap(road.host().frequencies);
+  road.commit_section();
+  frequencies.swap(road.host().frequencies);
+  std::vector<double>().swap(road.host().data);
   const std::size_t before = heap_in_use.load();
   heap_peak.store(before);
   road.commit_section();

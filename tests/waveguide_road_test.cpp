@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -567,6 +568,68 @@ TEST_F(WaveguideRoad, CommitAllocationsDoNotGrowWithTheFrequencies) {
     const std::size_t many = allocations_at(2000);
     EXPECT_LE(many, few + 2) << few << " allocations at 10 frequencies";
   }
+}
+
+// What a host's add_model does before it answers, in the test below.
+std::function<void()> before_add_model;
+void* (*host_add_model)(void*, const char*, const char*, void*) = nullptr;
+void* add_model_after(void* loader, const char* name, const char* type, void* parent) {
+  std::function<void()> first;
+  first.swap(before_add_model);
+  if (first) first();
+  return host_add_model(loader, name, type, parent);
+}
+
+// The "data" storage a commit keeps serves the next commits of about its
+// size, is let go by a much smaller one, and is never written by a commit
+// run from within the host calls of the commit that holds it.
+TEST_F(WaveguideRoad, KeptDataStorageServesLaterCommitsOnly) {
+  file_medium("kept_CU", {{"ER", 2.2}, {"MET1", 1.72}});
+  const std::vector<double>& kept = vesko::sp_data<vesko::rectangular_waveguide>.values;
+  host.frequencies.clear();
+  for (int i = 0; i < 2000; ++i) host.frequencies.push_back(5e9 + 5e6 * i);
+  ASSERT_NE(commit_section("kept_CU", a_guide, b_guide, 0.05), NO_HANDLE);
+  const std::vector<double> alone = last_data();
+  const double* storage = kept.data();
+  ASSERT_NE(commit_section("kept_CU", a_guide, b_guide, 0.05), NO_HANDLE);
+  EXPECT_EQ(kept.data(), storage);
+  EXPECT_EQ(last_data(), alone);
+
+  // A commit in another batch from within the host's add_model: each
+  // element gets its own data.
+  host_session inner(api, host, "rectangular_waveguide");
+  inner.install_host_functions();
+  ASSERT_EQ(inner.add_model("WG_INNER"), 0);
+  host_add_model = reinterpret_cast<void* (*)(void*, const char*, const char*, void*)>(
+      host.hook_value(14));
+  section().install_hook(14, reinterpret_cast<void*>(&add_model_after));
+  std::uint32_t inner_handle = NO_HANDLE;
+  before_add_model = [&] {
+    void* m = inner.new_instance(0);
+    inner.set_name(m, "X2.W2");
+    inner.set_string(m, "substrate", "kept_CU");
+    inner.set_real(m, "A", a_guide);
+    inner.set_real(m, "B", b_guide);
+    inner.set_real(m, "p", 0.07);
+    inner_handle = inner.commit_instance(m);
+  };
+  host.clear_records();
+  ASSERT_NE(commit_section("kept_CU", a_guide, b_guide, 0.05), NO_HANDLE);
+  EXPECT_NE(inner_handle, NO_HANDLE);
+  const std::vector<wavepath_test::host_call> made = host.calls_to("add_model");
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(last_data(), alone);
+  const std::vector<double>& inner_data =
+      host.find_object("model", made[0].args[1])->vectors.at("data");
+  ASSERT_EQ(inner_data.size(), alone.size());
+  EXPECT_NE(inner_data, alone);
+  section().install_hook(14, reinterpret_cast<void*>(host_add_model));
+
+  // Ten frequencies let the storage of 2000 go.
+  host.frequencies.resize(10);
+  ASSERT_NE(commit_section("kept_CU", a_guide, b_guide, 0.05), NO_HANDLE);
+  EXPECT_EQ(last_data().size(), 91u);
+  EXPECT_LE(kept.capacity(), 4u * 91u);
 }
 
 }  // namespace
