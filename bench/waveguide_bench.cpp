@@ -55,18 +55,34 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-// The guide of every benchmark: WR-90 filled with a slightly lossy
-// dielectric, copper walls far thicker than the skin depth, 10 cm long,
-// swept from 7 to 13 GHz (above its cut-off of 6.56 GHz).
+// The guide of every benchmark: WR-90, 10 cm long, swept from 7 to 13 GHz
+// (above its cut-off), filled and walled as one of the media below.
 const double guide_a = 0.02286;
 const double guide_b = 0.01016;
 const double guide_length = 0.1;
-const double filling_er = 1.0;
-const double filling_ur = 1.0;
-const double filling_tand = 1e-4;
-const double wall_resistivity = 1.72e-8;  // ohm m; the rwg card takes it in 1e-8 ohm m
 const double first_frequency = 7e9;
 const double last_frequency = 13e9;
+
+// A medium as its rwg card gives it: resistivities in ohm m (the card takes
+// them in 1e-8 ohm m), thicknesses and roughness in m; a thickness of 0 is
+// the default layer.
+struct medium_values {
+  const char* name;
+  double er, ur, tand;
+  double rho[3];
+  double t[3];
+  double rgh;
+};
+
+// Lossless filling and walls; copper walls thicker than the skin depth over
+// a lossy filling; and three thin rough layers, whose surface resistance
+// takes the whole layered form at every frequency.
+const medium_values media_of_the_benchmarks[] = {
+    {"lossless", 2.2, 1.0, 0.0, {0, 0, 0}, {0, 0, 0}, 0.0},
+    {"copper", 2.2, 1.0, 1e-3, {1.72e-8, 0, 0}, {0, 0, 0}, 0.0},
+    {"three_layers", 2.2, 1.0, 1e-3, {1.72e-8, 2.44e-8, 6.99e-8}, {1e-6, 0.5e-6, 2e-6}, 0.3e-6},
+};
+const medium_values& copper_medium = media_of_the_benchmarks[1];
 
 std::vector<double> sweep(std::size_t count) {
   std::vector<double> f(count);
@@ -78,25 +94,58 @@ std::vector<double> sweep(std::size_t count) {
 }
 
 // The plain kernel: the same TE10 section in real arithmetic, per frequency
-// the cut-off ratio, the power-voltage impedance, conductor loss from
-// sqrt(pi f mu0 rho), dielectric loss k^2 tand / (2 beta), gamma L, cosh and
-// sinh from one exp and one sin/cos pair, and S at z0 with one reciprocal of
-// the common denominator. Writes f and S11, S21, S12, S22 as (re, im) pairs.
+// the cut-off ratio, the power-voltage impedance, the walls' surface
+// resistance, conductor loss from it, dielectric loss k^2 tand / (2 beta),
+// gamma L, cosh and sinh from one exp and one sin/cos pair, and S at z0
+// with one reciprocal of the common denominator. Writes f and S11, S21,
+// S12, S22 as (re, im) pairs. The surface resistance of one thick layer is
+// sqrt(pi f mu0 rho); of the three thin rough layers, the layered form
+// written directly for that stack over this sweep: each layer's skin depth
+// and share of the mean, F of the summed thicknesses from one exp, the
+// depth as the cube mean of the top layer's skin depth and the bottom
+// layer's (both lie within their layers here) and the roughness factor.
 class te10_kernel {
  public:
-  te10_kernel() {
+  explicit te10_kernel(const medium_values& m) {
     const double c0 = 299792458.0;
-    const double mu0 = 4e-7 * 3.141592653589793;
     const double pi = 3.141592653589793;
+    const double mu0 = 4e-7 * pi;
     const double eta0 = mu0 * c0;
-    const double root = std::sqrt(filling_er * filling_ur);
-    m_ratio = 2.0 * guide_a * root / c0;              // f / fc per Hz
-    m_impedance = 4.0 * mu0 * filling_ur * guide_b;   // Z q / f
-    m_surface = pi * mu0 * wall_resistivity;          // Rs^2 / f
+    const double root = std::sqrt(m.er * m.ur);
+    m_ratio = 2.0 * guide_a * root / c0;             // f / fc per Hz
+    m_impedance = 4.0 * mu0 * m.ur * guide_b;        // Z q / f
     m_walls = 2.0 * guide_b / guide_a;
-    m_conductor = std::sqrt(filling_er / filling_ur) * guide_length / (guide_b * eta0);
-    m_dielectric = pi * root * filling_tand * guide_length / c0;
+    m_conductor = std::sqrt(m.er / m.ur) * guide_length / (guide_b * eta0);
+    m_dielectric = pi * root * m.tand * guide_length / c0;
     m_phase = pi * guide_length / guide_a;
+    m_layered = m.t[1] > 0.0;
+    m_surface = pi * mu0 * m.rho[0];  // Rs^2 / f of one thick layer
+    if (m_layered) {
+      double thickness = 0.0;
+      for (int i = 0; i < 3; ++i) {
+        m_depth[i] = std::sqrt(m.rho[i] / (pi * mu0));  // delta sqrt(f)
+        m_x[i] = 2.0 * m.t[i] / m_depth[i];             // x / sqrt(f)
+        m_mean += m.rho[i] / m_depth[i] * m.t[i];
+        thickness += m.t[i];
+      }
+      m_mean /= thickness;  // the mean resistance / sqrt(f)
+      m_rough = 1.4142136 * m.rgh * m.rgh;
+    }
+  }
+
+  double surface_resistance(double f) const {
+    if (!m_layered) return std::sqrt(m_surface * f);
+    const double root_f = std::sqrt(f);
+    const double inv_root_f = 1.0 / root_f;
+    const double x = (m_x[0] + m_x[1] + m_x[2]) * root_f;
+    const double e = std::exp(x);
+    const double inv_e = 1.0 / e;
+    const double factor = (e - inv_e + 2.0 * std::sin(x)) / (e + inv_e - 2.0 * std::cos(x));
+    const double p1 = m_depth[0] * inv_root_f;
+    const double p3 = m_depth[2] * inv_root_f;
+    const double depth = std::cbrt((p1 * p1 * p1 + p3 * p3 * p3) / 3.0);
+    const double rough = 1.0 + std::atan(m_rough / (depth * depth)) / 1.5707963267948966;
+    return factor * m_mean * root_f * rough;
   }
 
   void run(const double* f, std::size_t count, double* out) const {
@@ -108,7 +157,7 @@ class te10_kernel {
       const double inv_q = 1.0 / q;
       const double w = m_impedance * fi * inv_q * inv_z0;  // Z / z0
       const double inv_w = 1.0 / w;
-      const double rs = std::sqrt(m_surface * fi);
+      const double rs = surface_resistance(fi);
       const double attenuation =
           (rs * (m_walls / p + p) * m_conductor + m_dielectric * fi * p) * inv_q;
       const double e = std::exp(attenuation);
@@ -145,7 +194,13 @@ class te10_kernel {
 
  private:
   double m_z0 = 50.0;
-  double m_ratio, m_impedance, m_surface, m_walls, m_conductor, m_dielectric, m_phase;
+  double m_ratio, m_impedance, m_walls, m_conductor, m_dielectric, m_phase;
+  double m_surface;
+  bool m_layered;
+  double m_depth[3] = {};
+  double m_x[3] = {};
+  double m_mean = 0.0;
+  double m_rough = 0.0;
 };
 
 // A host that answers the frequencies and handles a section commit asks
@@ -218,15 +273,21 @@ void lean_host::install(wavepath_test::host_session& session) {
 // batch then answers to the lean host alone.
 class section_road {
  public:
-  explicit section_road(std::size_t frequency_count)
+  explicit section_road(std::size_t frequency_count, const medium_values& m = copper_medium)
       : m_media(m_api, m_recorder, "rwg"), m_guides(m_api, m_recorder, "rectangular_waveguide") {
     m_media.install_host_functions();
     void* card = m_media.new_model();
-    m_media.set_name(card, "bench_cu");
-    m_media.set_real(card, "er", filling_er);
-    m_media.set_real(card, "ur", filling_ur);
-    m_media.set_real(card, "tand", filling_tand);
-    m_media.set_real(card, "met1", wall_resistivity * 1e8);
+    m_media.set_name(card, "bench_medium");
+    m_media.set_real(card, "er", m.er);
+    m_media.set_real(card, "ur", m.ur);
+    m_media.set_real(card, "tand", m.tand);
+    const char* const resistivities[] = {"met1", "met2", "met3"};
+    const char* const thicknesses[] = {"t1", "t2", "t3"};
+    for (int i = 0; i < 3; ++i) {
+      m_media.set_real(card, resistivities[i], m.rho[i] * 1e8);
+      m_media.set_real(card, thicknesses[i], m.t[i]);
+    }
+    m_media.set_real(card, "rgh", m.rgh);
     m_media.commit_model(card);
     m_host.frequencies = sweep(frequency_count);
     m_host.install(m_guides);
@@ -240,7 +301,7 @@ class section_road {
     m_guides.set_real(m, "a", guide_a);
     m_guides.set_real(m, "b", guide_b);
     m_guides.set_real(m, "p", length);
-    m_guides.set_string(m, "substrate", "bench_cu");
+    m_guides.set_string(m, "substrate", "bench_medium");
     return m_guides.commit_instance(m) != 0xFFFFFFFFu;
   }
 
@@ -255,15 +316,31 @@ class section_road {
   wavepath_test::host_session m_guides;
 };
 
-// Peak heap of one commit beyond what was in use before it, per frequency.
-// The host's copy of "data" was made by an earlier commit and is reused.
-double peak_bytes_per_frequency(section_road& road, std::size_t frequency_count) {
+// The heap two commits take at their peak beyond what was in use before the
+// first and beyond the host's copy of "data": per frequency, and what is
+// left of it beyond 72 bytes (one double each of the frequency and the
+// eight S parts) per frequency. A commit without frequencies first lets go
+// of storage the library keeps from earlier commits, so that it counts.
+struct commit_heap {
+  double per_frequency;
+  double beyond_data;
+};
+
+commit_heap peak_heap(section_road& road, std::size_t frequency_count) {
+  std::vector<double> frequencies;
+  frequencies.swap(road.host().frequencies);
   road.commit_section();
+  frequencies.swap(road.host().frequencies);
+  std::vector<double>().swap(road.host().data);
   const std::size_t before = heap_in_use.load();
   heap_peak.store(before);
   road.commit_section();
+  road.commit_section();
   const std::size_t peak = heap_peak.load();
-  return double(peak - before) / double(std::max<std::size_t>(frequency_count, 1));
+  const double host_copy = double(road.host().data.capacity() * sizeof(double));
+  const double beyond = double(peak) - double(before) - host_copy;
+  return {beyond / double(std::max<std::size_t>(frequency_count, 1)),
+          beyond - 72.0 * double(frequency_count)};
 }
 
 // The largest difference between the host's "data" and the kernel's values,
@@ -290,20 +367,21 @@ benchmark::Counter per_frequency(double frequencies) {
 void SectionCommit(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
   section_road road(count);
-  const double bytes = peak_bytes_per_frequency(road, count);
+  const commit_heap heap = peak_heap(road, count);
   for (auto _ : state) benchmark::DoNotOptimize(road.commit_section());
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["per_frequency"] = per_frequency(double(state.iterations()) * double(count));
-  state.counters["peak_bytes_per_frequency"] = bytes;
+  state.counters["peak_bytes_per_frequency"] = heap.per_frequency;
+  state.counters["peak_bytes_beyond_data"] = heap.beyond_data;
 }
-BENCHMARK(SectionCommit)->Arg(1)->Arg(101)->Arg(10001)->Arg(100001);
+BENCHMARK(SectionCommit)->Arg(1)->Arg(101)->Arg(10001)->Arg(100001)->Arg(1000001);
 
 // The kernel alone over the same frequencies.
 void Te10Kernel(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
   const std::vector<double> f = sweep(count);
   std::vector<double> out(9 * count);
-  const te10_kernel kernel;
+  const te10_kernel kernel(copper_medium);
   for (auto _ : state) {
     kernel.run(f.data(), count, out.data());
     benchmark::DoNotOptimize(out.data());
@@ -315,13 +393,16 @@ void Te10Kernel(benchmark::State& state) {
 BENCHMARK(Te10Kernel)->Arg(101)->Arg(10001);
 
 // The commit and the kernel taken in turns, so that both see the same load
-// of the machine; the ratio is the commit's cost in kernels.
+// of the machine; the ratio is the commit's cost in kernels. For each
+// medium (0 lossless, 1 copper, 2 three layers) and number of frequencies.
 void SectionCommitToKernel(benchmark::State& state) {
-  const std::size_t count = static_cast<std::size_t>(state.range(0));
-  section_road road(count);
+  const medium_values& medium = media_of_the_benchmarks[state.range(0)];
+  const std::size_t count = static_cast<std::size_t>(state.range(1));
+  section_road road(count, medium);
   const std::vector<double>& f = road.host().frequencies;
   std::vector<double> out(9 * count);
-  const te10_kernel kernel;
+  const te10_kernel kernel(medium);
+  const commit_heap heap = peak_heap(road, count);
   if (!road.commit_section()) {
     state.SkipWithError("the section commit failed");
     return;
@@ -346,12 +427,16 @@ void SectionCommitToKernel(benchmark::State& state) {
     kernel_seconds += std::chrono::duration<double>(t2 - t1).count();
   }
   const double points = double(state.iterations()) * double(count);
+  state.SetLabel(medium.name);
   state.counters["commit_ns_per_frequency"] = 1e9 * commit_seconds / points;
   state.counters["kernel_ns_per_frequency"] = 1e9 * kernel_seconds / points;
   state.counters["ratio"] = commit_seconds / kernel_seconds;
   state.counters["kernel_difference"] = difference;
+  state.counters["peak_bytes_per_frequency"] = heap.per_frequency;
 }
-BENCHMARK(SectionCommitToKernel)->Arg(10001);
+BENCHMARK(SectionCommitToKernel)
+    ->ArgsProduct({{0, 1, 2}, {101, 10001, 100001, 1000001}})
+    ->ArgNames({"medium", "frequencies"});
 
 // The element alone, prepared on the medium and computed over every
 // frequency into the serialised S-parameters: in one pass, as the commit
@@ -359,8 +444,9 @@ BENCHMARK(SectionCommitToKernel)->Arg(10001);
 void ElementPerFrequency(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
   const bool stored_points = state.range(1) != 0;
-  RWGSubstrate medium({filling_ur, filling_er, filling_tand},
-                      {wall_resistivity, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  const medium_values& m = copper_medium;
+  RWGSubstrate medium({m.ur, m.er, m.tand}, {m.rho[0], m.t[0], m.rho[1], m.t[1], m.rho[2], m.t[2],
+                                             m.rgh, 0, 0, 0});
   const std::vector<double> frequencies = sweep(count);
   for (auto _ : state) {
     vesko::rect_waveguide element({guide_a, guide_b, guide_length}, &medium, 2, 0);
@@ -447,7 +533,7 @@ void IndexEveryInstance(benchmark::State& state) {
     void* m = road.guides().new_instance(0);
     road.guides().set_name(m, "W");
     road.guides().set_real(m, "p", 0.1 + 1e-6 * double(i));
-    road.guides().set_string(m, "substrate", "bench_cu");
+    road.guides().set_string(m, "substrate", "bench_medium");
     handles.push_back(road.guides().commit_instance(m));
   }
   road.guides().message(1);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "media/conductor_plan.h"
 #include "media/substrate.h"
 
 // Skin-effect loss of up to three stacked conductor layers with a rough
@@ -10,34 +11,75 @@
 namespace {
 
 const double default_layer_thickness = 1.7e-5;
-const double lowest_frequency = 1.0;
-const double two_pi = 6.28318530717958;
-const double inv_two_pi = 1.0 / two_pi;
-const double thickness_cap = 41.56166115;
-const double zero_depth_x_layered = 20.780830575;
-const double zero_depth_x_single = 41.56166115;
-const double zero_depth_resistance_scale = 1e12;
-const double negligible_thickness_correction = 38.0;
+const double inv_two_pi = 1.0 / 6.28318530717958;
 
-struct slot {
+struct layer {
   double rho;
   double t;
-  double depth;
-  double inv_depth;  // 1 / depth where depth is not 0
 };
 
-double slot_resistance(const slot& s) {
-  return s.depth == 0.0 ? s.rho * zero_depth_resistance_scale : s.rho * s.inv_depth;
-}
-
-double slot_thickness_ratio(const slot& s, double zero_depth_x) {
-  if (s.depth == 0.0) return zero_depth_x;
-  return std::min(2.0 * s.t * s.inv_depth, thickness_cap);
-}
-
-const slot empty_slot = {0.0, 0.0, 0.0, 0.0};
-
 }  // namespace
+
+// A layer's skin depth is sqrt(rho 1e7 / f) / 2 pi, here as its depth at
+// 1 Hz over sqrt(f): never 0 for a layer in use, so the model's values for
+// a zero skin depth do not arise.
+conductor::plan::plan(const double resistivity[3], const double thickness[3], std::int32_t n,
+                      double rgh)
+    : m_count(0),
+      m_rho{0.0, 0.0, 0.0},
+      m_t{0.0, 0.0, 0.0},
+      m_root{0.0, 0.0, 0.0, 0.0},
+      m_depth{0.0, 0.0, 0.0},
+      m_x{0.0, 0.0, 0.0},
+      m_resistance(0.0),
+      m_rgh(rgh) {
+  if (n < 1) return;
+  if (n > 3) n = 3;  // there are three slots only
+
+  // A layer without resistivity is out of use; the third slot counts from
+  // two gathered layers on.
+  layer s[3];
+  double total = 0.0;
+  const int evaluated = n >= 2 ? 3 : 2;
+  for (int i = 0; i < 3; ++i) {
+    s[i] = {0.0, 0.0};
+    if (i < evaluated && resistivity[i] > 0.0) {
+      s[i] = {resistivity[i], thickness[i]};
+      total += thickness[i];
+    }
+  }
+  if (total == 0.0) s[0].t = default_layer_thickness;
+
+  // The stack as the forms read it: the layers in use in their order, a
+  // layer out of use leaving no gap and adjacent layers of equal
+  // resistivity joined into one of their summed thickness. Each keeps its
+  // own skin depth.
+  for (int i = 0; i < 3; ++i) {
+    if (s[i].rho == 0.0 || s[i].t == 0.0) continue;
+    if (m_count > 0 && m_rho[m_count - 1] == s[i].rho) {
+      m_t[m_count - 1] += s[i].t;
+    } else {
+      m_rho[m_count] = s[i].rho;
+      m_t[m_count] = s[i].t;
+      ++m_count;
+    }
+  }
+
+  double weighted = 0.0;
+  double thickness_in_use = 0.0;
+  for (int i = 0; i < m_count; ++i) {
+    m_depth[i] = std::sqrt(m_rho[i] * 1e7) * inv_two_pi;
+    m_x[i] = 2.0 * m_t[i] / m_depth[i];
+    weighted += m_rho[i] / m_depth[i] * m_t[i];
+    thickness_in_use += m_t[i];
+  }
+  if (m_count == 1) {
+    m_resistance = m_rho[0] / m_depth[0];
+  } else if (m_count > 1) {
+    m_resistance = weighted / thickness_in_use;
+  }
+  resistivity_roots(m_rho, m_root);
+}
 
 void Substrate::prepare_conductor() {
   const double t1_on_entry = t1;
@@ -104,180 +146,17 @@ void Substrate::conductor_at(double f) {
 
 void Substrate::layered_surface_resistance(std::int32_t n, double f, double& rs,
                                            double& depth) {
-  rs = 0.0;
-  depth = 0.0;
-  if (n < 1) return;
-  if (n > 3) n = 3;  // there are three slots only
-
-  const double fe = f > lowest_frequency ? f : lowest_frequency;
-
-  // A slot carries its own skin depth wherever its values move, so a layer
-  // is evaluated alike whichever slot it was given in.
-  slot s[3];
-  for (int i = 0; i < 3; ++i) s[i] = {layer_resistivity[i], layer_thickness[i], 0.0, 0.0};
-
-  double total = 0.0;
-  const int evaluated = n >= 2 ? 3 : 2;
-  for (int i = 0; i < evaluated; ++i) {
-    if (s[i].rho > 0.0) {
-      s[i].depth = std::sqrt(s[i].rho * 1e7 / fe) * inv_two_pi;
-      s[i].inv_depth = 1.0 / s[i].depth;
-      total += s[i].t;
-    } else {
-      s[i] = empty_slot;
-    }
-  }
-  if (n < 2) s[2] = empty_slot;
-
-  if (total == 0.0) s[0].t = default_layer_thickness;
-
-  // Layers of equal resistivity act as one.
-  std::int32_t m = n;
-  if (s[2].rho == 0.0) {
-    if (s[1].rho != 0.0 && s[0].rho == s[1].rho) {
-      s[0].t = total;
-      m = 1;
-    }
-  } else if (s[0].rho == s[1].rho && s[1].rho == s[2].rho) {
-    s[0].t = total;
-    m = 1;
-  } else if (s[0].rho == s[1].rho) {
-    s[0].t = s[0].t + s[1].t;
-    s[1] = s[2];
-    m = 2;
-  } else if (s[1].rho == s[2].rho) {
-    s[1].t = s[1].t + s[2].t;
-    m = 2;
-  }
-
-  std::int32_t form = m;
-  if (m == 2 && (s[1].t == 0.0 || s[0].t == 0.0)) {
-    form = 1;
-  } else if (m == 3 && (s[2].t == 0.0 || s[1].t == 0.0 || s[0].t == 0.0)) {
-    form = 2;
-  }
-
-  if (form == 1) {
-    if (s[0].t == 0.0) s[0] = s[1];
-    const double r1 = slot_resistance(s[0]);
-    rs = r1 == 0.0 ? 0.0 : r1 * thickness_factor(slot_thickness_ratio(s[0], zero_depth_x_single));
-  } else if (form == 2) {
-    // An absent layer leaves its slot; the vacated slot is empty so that the
-    // stack reads as if the layers had been given in the first slots.
-    if (s[1].t == 0.0) {
-      s[1] = s[2];
-      s[2] = empty_slot;
-    }
-    if (s[0].t == 0.0) {
-      s[0] = s[1];
-      s[1] = s[2];
-      s[2] = empty_slot;
-    }
-    const double x = slot_thickness_ratio(s[0], zero_depth_x_layered) +
-                     slot_thickness_ratio(s[1], zero_depth_x_layered);
-    const double sum_t = s[0].t + s[1].t;
-    const double mean =
-        sum_t == 0.0 ? 0.0
-                     : (slot_resistance(s[0]) * s[0].t + slot_resistance(s[1]) * s[1].t) / sum_t;
-    rs = thickness_factor(x) * mean;
-  } else {
-    const double x = slot_thickness_ratio(s[0], zero_depth_x_layered) +
-                     slot_thickness_ratio(s[1], zero_depth_x_layered) +
-                     slot_thickness_ratio(s[2], zero_depth_x_layered);
-    const double sum_t = s[0].t + s[1].t + s[2].t;
-    const double mean = sum_t == 0.0 ? 0.0
-                                     : (slot_resistance(s[0]) * s[0].t +
-                                        slot_resistance(s[1]) * s[1].t +
-                                        slot_resistance(s[2]) * s[2].t) /
-                                           sum_t;
-    rs = thickness_factor(x) * mean;
-  }
-
-  const double rho[3] = {s[0].rho, s[1].rho, s[2].rho};
-  const double t[3] = {s[0].t, s[1].t, s[2].t};
-  double p[3] = {s[0].depth, 0.0, s[2].depth};
-  penetration_split(rho, t, p);
-
-  // The mean runs over the layers the form evaluated.
-  if (form == 1) {
-    depth = p[0];
-  } else if (form == 2) {
-    depth = std::sqrt((p[0] * p[0] + p[1] * p[1]) * 0.5);
-  } else {
-    depth = std::pow((p[0] * p[0] * p[0] + p[1] * p[1] * p[1] + p[2] * p[2] * p[2]) / 3.0,
-                     0.3333333333333333);
-  }
+  conductor::plan(layer_resistivity, layer_thickness, n, rgh).layered(f, rs, depth);
 }
 
 double Substrate::roughness_factor(double rgh_value, double depth) {
-  if (rgh_value == 0.0 || depth <= 1e-12) return 1.0;
-  const double r = rgh_value / depth;
-  return 1.0 + std::atan(1.4142136 * (r * r)) / 1.5707963267948966;
+  return conductor::roughness_factor(rgh_value, depth);
 }
 
-double Substrate::thickness_factor(double x) {
-  // F - 1 is about 2 (sin x + cos x) e^-x: below the rounding of 1 here.
-  if (x >= negligible_thickness_correction) return 1.0;
-  const double num = std::sinh(x) + std::sin(x);
-  const double den = std::cosh(x) - std::cos(x);
-  if (den == 0.0) return num >= 0.0 ? 1e6 : 0.0;
-  return num / den;
-}
+double Substrate::thickness_factor(double x) { return conductor::thickness_factor(x); }
 
 void Substrate::split_penetration(double p[3]) {
-  penetration_split(layer_resistivity, layer_thickness, p);
-}
-
-void Substrate::penetration_split(const double rho[3], const double t[3], double p[3]) {
-  const double top = p[0];
-  const double bottom = p[2];
-  double p1 = 0.0;
-  double p2 = 0.0;
-  double p3 = 0.0;
-
-  // From the top face, layer by layer, scaled by the skin-depth ratio.
-  if (top > t[0] && rho[0] > 0.0) {
-    const double e = std::sqrt(rho[1] / rho[0]) * (top - t[0]);
-    p1 = t[0];
-    if (e > t[1] && rho[1] > 0.0) {
-      p3 = std::min(std::sqrt(rho[2] / rho[1]) * (e - t[1]), t[2]);
-      p2 = t[1];
-    } else {
-      p2 = e;
-      p3 = 0.0;
-    }
-  } else {
-    p1 = top;
-    p2 = 0.0;
-    p3 = 0.0;
-  }
-
-  // From the bottom face.
-  if (bottom > t[2] - p3 && rho[2] > 0.0) {
-    if (p3 > 0.0) {
-      p3 = t[2];
-    } else {
-      const double e2 = std::sqrt(rho[1] / rho[2]) * (bottom - t[2]);
-      if (e2 > t[1] - p2 && rho[1] > 0.0) {
-        if (p2 > 0.0) {
-          p2 = t[1];
-          p3 = t[2];
-        } else {
-          const double e3 = std::sqrt(rho[0] / rho[1]) * (e2 - t[1]);
-          p1 = e3 > t[0] - p1 ? t[0] : p1 + e3;
-          p2 = t[1];
-          p3 = t[2];
-        }
-      } else {
-        p2 = p2 + e2;
-        p3 = t[2];
-      }
-    }
-  } else {
-    p3 = p3 + bottom;
-  }
-
-  p[0] = p1;
-  p[1] = p2;
-  p[2] = p3;
+  double root[4];
+  conductor::resistivity_roots(layer_resistivity, root);
+  conductor::split_penetration(layer_resistivity, layer_thickness, root, p);
 }

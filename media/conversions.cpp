@@ -573,11 +573,6 @@ void Element::small_point_to_s(std::complex<double>* m, std::int32_t n, bool cha
   }
 }
 
-void Element::small_points_to_s(std::complex<double> (*m)[4], std::size_t count, std::int32_t n,
-                                bool chain, double z0) {
-  for (std::size_t k = 0; k < count; ++k) small_point_to_s(m[k], n, chain, z0);
-}
-
 void Element::convert_y_to_s(double z0) {
   const std::int32_t n = port_count;
   ComplexMatrix y;

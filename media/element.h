@@ -88,10 +88,6 @@ class Element {
   // referred to z0 on every port: a two-port chain matrix (chain set) or an
   // admittance matrix of one to three ports. Allocates nothing.
   static void small_point_to_s(std::complex<double>* m, std::int32_t n, bool chain, double z0);
-  // small_point_to_s of count points of one or two ports, four entries
-  // apart.
-  static void small_points_to_s(std::complex<double> (*m)[4], std::size_t count, std::int32_t n,
-                                bool chain, double z0);
 
  private:
   void serialize(std::vector<double>& out, bool real_at_dc);

@@ -8,6 +8,10 @@
 
 #include "media/element.h"
 
+namespace conductor {
+class plan;
+}
+
 namespace vesko {
 
 // A rectangular waveguide in its TE10 mode: a two-port section (mode 0,
@@ -32,9 +36,15 @@ class rect_waveguide : public distElement {
   // or serialize_results would append them, but without storing a point:
   // out grows once and nothing else is allocated. Called after prepare.
   // Fails as add_frequency would, and once every point is computed names
-  // the first S-parameter that is not finite.
+  // the first S-parameter that is not finite. The medium's conductor state
+  // is then as add_frequency at the last frequency leaves it.
   void serialize_scattering(const double* frequencies_hz, std::size_t count, double z0,
                             bool real_at_dc, std::vector<double>& out);
+  // The same into out[0] to out[scattering_size(count) - 1].
+  void serialize_scattering(const double* frequencies_hz, std::size_t count, double z0,
+                            bool real_at_dc, double* out);
+  // The number of values the serialised S-parameters of count frequencies take.
+  std::size_t scattering_size(std::size_t count) const;
 
   void line_abcd(const std::complex<double>& zc, const std::complex<double>& gamma_l,
                  ComplexMatrix& m);
@@ -44,10 +54,32 @@ class rect_waveguide : public distElement {
 
  private:
   struct te10_terms;
+  struct te10_line {
+    double p;            // f / fc
+    double z;            // power-voltage characteristic impedance
+    double attenuation;  // Re gamma L above cut-off
+    double phase;        // beta L above cut-off, |gamma| L below
+  };
+  struct point_failure {
+    bool found = false;
+    std::size_t point = 0;
+    std::size_t entry = 0;
+  };
   void check_geometry() const;
   te10_terms terms() const;
   bool checked_point(double f, std::complex<double> m[4]);
+  // Inline: the sweep's per-point work, defined and used in one place.
+  inline te10_line line_at(const te10_terms& t, double fe, double rs) const;
   void te10_point(const te10_terms& t, double fe, double rs, std::complex<double> m[4]) const;
+  inline bool line_s(const te10_terms& t, double fe, double rs, double z0, double& s11_re,
+                     double& s11_im, double& s21_re, double& s21_im) const;
+  template <bool lossy_walls>
+  point_failure section_points(const te10_terms& t, const conductor::plan& walls, const double* f,
+                               std::size_t count, double z0, bool real_at_dc, double* out) const;
+  point_failure termination_points(const te10_terms& t, const double* f, std::size_t count,
+                                   double z0, bool real_at_dc, double* out) const;
+  static void note_failure(const std::complex<double>* s, std::size_t n, std::size_t point,
+                           point_failure& failure);
 };
 
 }  // namespace vesko

@@ -302,7 +302,6 @@ class Substrate {
 
  private:
   void conductor_at(double f);
-  static void penetration_split(const double rho[3], const double t[3], double p[3]);
 };
 
 // Rectangular-waveguide medium: the filling (ur, er, tand) and the walls.

@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "media/substrate.h"
+#include "support/wall_loss_reference.h"
 
 namespace {
+
+namespace wall_loss = wavepath_test::wall_loss;
 
 const double pi = 3.14159265358979323846;
 const double mu0 = 4e-7 * pi;
@@ -25,6 +29,10 @@ double layer_resistance(double rho, double t, double f) {
 std::vector<double> common(double met1, double t1, double met2 = 0.0, double t2 = 0.0,
                            double met3 = 0.0, double t3 = 0.0, double rgh = 0.0) {
   return {met1, t1, met2, t2, met3, t3, rgh, 0.0, 0.0, 0.0};
+}
+
+double relative_error(double got, long double want) {
+  return static_cast<double>(std::fabs(got - want) / want);
 }
 
 RWGSubstrate medium(const std::vector<double>& c) { return RWGSubstrate({1.0, 1.0, 0.0}, c); }
@@ -250,37 +258,100 @@ TEST(MediaConductor, RoughnessOfOneSkinDepth) {
   EXPECT_EQ(rough.roughness_factor(1e-6, 1e-12), 1.0);
 }
 
+// F against its half-angle form: the thin-layer limit 2/x is kept down to
+// the smallest thicknesses, and only F(0), which is infinite, takes the
+// constant.
 TEST(MediaConductor, ThicknessFactor) {
   RWGSubstrate s = medium(std::vector<double>(10, 0.0));
-  EXPECT_EQ(s.thickness_factor(0.0), 1e6);  // 0/0
-  EXPECT_NEAR(s.thickness_factor(41.56166115), 1.0, 1e-15);
-  const double x = 1.3;
-  EXPECT_NEAR(s.thickness_factor(x),
-              (std::sinh(x) + std::sin(x)) / (std::cosh(x) - std::cos(x)), 1e-15);
+  EXPECT_EQ(s.thickness_factor(0.0), 1e6);
+  EXPECT_EQ(s.thickness_factor(41.56166115), 1.0);
+  for (double x : {1e-300, 1e-20, 1e-12, 1e-9, 4e-7, 4e-6, 4e-5, 1e-3, 0.03, 0.2, 0.7, 0.99,
+                   1.0, 1.3, 3.03, 7.5, 20.0, 37.9}) {
+    const double want = static_cast<double>(wall_loss::thickness_factor(x));
+    EXPECT_NEAR(s.thickness_factor(x), want, 4e-16 * want) << x;
+  }
+  // An odd function.
+  const double at = 1e-5;
+  const double odd = -static_cast<double>(wall_loss::thickness_factor(at));
+  EXPECT_NEAR(s.thickness_factor(-at), odd, -4e-16 * odd);
+
+  // A wall far thinner than its skin depth conducts as rho / t.
+  for (double t : {1e-9, 1e-12, 1e-15}) {
+    RWGSubstrate thin = medium(common(copper, t));
+    thin.prepare_conductor();
+    thin.update_conductor_loss(1e10);
+    const double want =
+        static_cast<double>(wall_loss::conductor_model({{copper, t}}, 0.0L, 1e10L).rs);
+    EXPECT_NEAR(thin.surface_resistance, want, 1e-14 * want) << t;
+    EXPECT_NEAR(thin.surface_resistance, copper / t, 1e-6 * copper / t) << t;
+  }
 }
 
+// Adjacent layers of one resistivity, in any position and with layers out
+// of use around them, are one layer of their summed thickness: the same
+// surface resistance and skin depth, also through the roughness, as that
+// layer given alone and as the model gives it.
 TEST(MediaConductor, EqualLayersActAsOneAndRepeatExactly) {
-  RWGSubstrate split = medium(common(copper, 0.5e-6, copper, 0.5e-6));
-  RWGSubstrate whole = medium(common(copper, 1e-6));
-  split.prepare_conductor();
-  whole.prepare_conductor();
-  EXPECT_EQ(split.layer_count, 2.0);
-  const std::vector<double> freqs = {1e6, 1e8, 1e9, 1e10, 5e10};
-  std::vector<double> first;
-  for (double f : freqs) {
-    split.update_conductor_loss(f);
-    whole.update_conductor_loss(f);
-    EXPECT_NEAR(split.surface_resistance, whole.surface_resistance,
-                1e-12 * whole.surface_resistance)
-        << f;
-    EXPECT_NEAR(split.skin_depth, whole.skin_depth, 1e-12 * whole.skin_depth) << f;
-    first.push_back(split.surface_resistance);
+  const double gold = 2.44e-8;
+  const double nickel = 6.99e-8;
+  struct stack_case {
+    const char* name;
+    std::vector<double> given;                // met1, t1, met2, t2, met3, t3
+    std::vector<wall_loss::layer> one_layer;  // the same stack with the pair joined
+  };
+  const double um = 1e-6;
+  const std::vector<stack_case> cases = {
+      {"pair", {copper, 0.5 * um, copper, 0.5 * um, 0, 0}, {{copper, 0.5 * um + 0.5 * um}}},
+      {"triple", {copper, 0.1 * um, copper, 0.2 * um, copper, 0.1 * um},
+       {{copper, 0.1 * um + 0.2 * um + 0.1 * um}}},
+      {"pair on top", {nickel, 0.3 * um, nickel, 0.3 * um, copper, 0.5 * um},
+       {{nickel, 0.3 * um + 0.3 * um}, {copper, 0.5 * um}}},
+      {"pair below", {1e-7, 5 * um, 2e-8, 0.1 * um, 2e-8, 0.1 * um},
+       {{1e-7, 5 * um}, {2e-8, 0.1 * um + 0.1 * um}}},
+      {"pair behind a layer out of use", {0, 1 * um, gold, 0.3 * um, gold, 0.6 * um},
+       {{gold, 0.3 * um + 0.6 * um}}},
+      {"pair around a layer out of use", {gold, 0.3 * um, -1, 1 * um, gold, 0.6 * um},
+       {{gold, 0.3 * um + 0.6 * um}}},
+      {"pair before a layer out of use", {nickel, 0.3 * um, nickel, 0.6 * um, 0, 1 * um},
+       {{nickel, 0.3 * um + 0.6 * um}}},
+  };
+  const std::vector<double> freqs = {1.0, 1e6, 1e8, 1e9, 1e10, 4e10};
+  for (const stack_case& c : cases) {
+    for (double rgh : {0.0, 0.3e-6, 2e-6}) {
+      SCOPED_TRACE(std::string(c.name) + ", roughness " + std::to_string(rgh * 1e6) + " um");
+      const std::vector<double>& g = c.given;
+      RWGSubstrate given = medium(common(g[0], g[1], g[2], g[3], g[4], g[5], rgh));
+      std::vector<double> joined_values(10, 0.0);
+      for (std::size_t i = 0; i < c.one_layer.size(); ++i) {
+        joined_values[2 * i] = static_cast<double>(c.one_layer[i].rho);
+        joined_values[2 * i + 1] = static_cast<double>(c.one_layer[i].t);
+      }
+      joined_values[6] = rgh;
+      RWGSubstrate joined = medium(joined_values);
+      given.prepare_conductor();
+      joined.prepare_conductor();
+      std::vector<double> first;
+      for (double f : freqs) {
+        given.update_conductor_loss(f);
+        joined.update_conductor_loss(f);
+        const wall_loss::conductor want = wall_loss::conductor_model(c.one_layer, rgh, f);
+        EXPECT_LE(relative_error(given.surface_resistance, want.rs), 1e-14) << f;
+        EXPECT_LE(relative_error(given.skin_depth, want.depth), 1e-14) << f;
+        EXPECT_EQ(given.surface_resistance, joined.surface_resistance) << f;
+        EXPECT_EQ(given.skin_depth, joined.skin_depth) << f;
+        first.push_back(given.surface_resistance);
+      }
+      given.prepare_conductor();
+      for (std::size_t i = 0; i < freqs.size(); ++i) {
+        given.update_conductor_loss(freqs[i]);
+        EXPECT_EQ(given.surface_resistance, first[i]);
+      }
+    }
   }
-  split.prepare_conductor();
-  for (std::size_t i = 0; i < freqs.size(); ++i) {
-    split.update_conductor_loss(freqs[i]);
-    EXPECT_EQ(split.surface_resistance, first[i]);
-  }
+  // The walls of 10 GHz WR-90 with a rough 0.2 um pair under 5 um.
+  const wall_loss::conductor pair_under =
+      wall_loss::conductor_model({{1e-7L, 5e-6L}, {2e-8L, 0.2e-6L}}, 2e-6L, 1e10L);
+  EXPECT_NEAR(static_cast<double>(pair_under.rs), 0.114705, 1e-6);
 }
 
 TEST(MediaConductor, TwoAndThreeLayerForms) {
@@ -366,6 +437,41 @@ TEST(MediaConductor, LayerInTheSecondSlotKeepsItsOwnSkinDepth) {
   second.update_conductor_loss(1e10);
   const double d = skin_depth(copper, 1e10);
   EXPECT_NEAR(second.surface_resistance, copper / d, 1e-12 * copper / d);
+}
+
+// Layers given a thickness but no resistivity are not there: one layer among
+// them is that layer alone, its thickness correction included.
+TEST(MediaConductor, ALayerAmongLayersOutOfUseIsThatLayerAlone) {
+  const double t = 0.5e-6;
+  struct stack_case {
+    const char* name;
+    std::vector<double> given;  // met1, t1, met2, t2, met3, t3
+  };
+  const std::vector<stack_case> cases = {
+      {"first of three", {copper, t, 0, 2e-6, 0, 1e-6}},
+      {"second of three", {0, 2e-6, copper, t, -1, 1e-6}},
+      {"third of three", {0, 2e-6, 0, 1e-6, copper, t}},
+      {"first of two", {copper, t, 0, 2e-6, 0, 0}},
+      {"second of two", {0, 2e-6, copper, t, 0, 0}},
+  };
+  for (const stack_case& c : cases) {
+    for (double rgh : {0.0, 0.4e-6}) {
+      SCOPED_TRACE(std::string(c.name) + ", roughness " + std::to_string(rgh * 1e6) + " um");
+      const std::vector<double>& g = c.given;
+      RWGSubstrate given = medium(common(g[0], g[1], g[2], g[3], g[4], g[5], rgh));
+      RWGSubstrate alone = medium(common(copper, t, 0, 0, 0, 0, rgh));
+      given.prepare_conductor();
+      alone.prepare_conductor();
+      for (double f : {1.0, 1e6, 1e9, 1e10, 1e11}) {
+        given.update_conductor_loss(f);
+        alone.update_conductor_loss(f);
+        const wall_loss::conductor want = wall_loss::conductor_model({{copper, t}}, rgh, f);
+        EXPECT_LE(relative_error(given.surface_resistance, want.rs), 1e-14) << f;
+        EXPECT_LE(relative_error(given.skin_depth, want.depth), 1e-14) << f;
+        EXPECT_EQ(given.surface_resistance, alone.surface_resistance) << f;
+      }
+    }
+  }
 }
 
 TEST(MediaConductor, TwoLayersBehindAnEmptyFirstSlotReadAsGivenFirst) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "models/builds/wavepath_models/waveguide_expansion.h"
 #include "support/allocation_counter.h"
 #include "support/host_fixture.h"
+#include "support/wall_loss_reference.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ using wavepath_test::test_host;
 
 constexpr std::uint32_t NO_HANDLE = 0xFFFFFFFFu;
 using cplx = std::complex<double>;
+namespace wall_loss = wavepath_test::wall_loss;
 
 // TE10 of an air-filled guide from the textbook forms.
 const double pi = 3.14159265358979323846;
@@ -54,6 +59,19 @@ std::vector<cplx> point_s(const std::vector<double>& data, std::size_t k) {
   const std::size_t at = 1 + k * 9;
   return {cplx(data[at + 1], data[at + 2]), cplx(data[at + 3], data[at + 4]),
           cplx(data[at + 5], data[at + 6]), cplx(data[at + 7], data[at + 8])};
+}
+
+// The largest error of the four S entries, relative to the largest of them.
+double largest_relative_error(const std::vector<cplx>& got,
+                              const std::vector<wall_loss::lcplx>& want) {
+  double largest = 0.0;
+  double size = 0.0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const cplx w(static_cast<double>(want[k].real()), static_cast<double>(want[k].imag()));
+    largest = std::max(largest, std::abs(got[k] - w));
+    size = std::max(size, std::abs(w));
+  }
+  return largest / size;
 }
 
 // The three models driven by a host through the hook pointers, from the
@@ -332,6 +350,86 @@ TEST_F(WaveguideRoad, NonFiniteDataNeverReachTheHost) {
   }
 }
 
+// Sections a hair below cut-off, where gamma L is tiny and the line nearly a
+// series reactance: against the reactive line in long double.
+TEST_F(WaveguideRoad, EvanescentSectionsJustBelowCutoffAreExact) {
+  struct near_cutoff {
+    double a, b, p, er;
+    double below;  // 1 - f/fc
+  };
+  const std::vector<near_cutoff> cases = {
+      {0.074132, b_guide, 0.24e-3, 9.467, 1e-15}, {0.074132, b_guide, 0.24e-3, 9.467, 7e-14},
+      {0.02286, 0.01016, 1e-3, 1.0, 1e-13},       {0.02286, 0.01016, 1e-3, 1.0, 1e-15},
+      {0.02286, 0.01016, 0.05, 1.0, 1e-10},       {0.02286, 0.01016, 0.05, 1.0, 1e-6},
+  };
+  int i = 0;
+  for (const near_cutoff& c : cases) {
+    const std::string medium = "cut_SUB" + std::to_string(i++);
+    file_medium(medium.c_str(), {{"ER", c.er}});
+    const wall_loss::guide g{c.a, c.b, c.p, c.er};
+    const double f =
+        static_cast<double>(wall_loss::c0 / (2 * g.a * std::sqrt(g.er))) * (1.0 - c.below);
+    std::ostringstream trace;
+    trace << "A " << c.a << " P " << c.p << " 1 - f/fc " << c.below;
+    SCOPED_TRACE(trace.str());
+    host.frequencies = {f};
+    host.clear_records();
+    ASSERT_NE(commit_section(medium.c_str(), c.a, c.b, c.p), NO_HANDLE);
+    const std::vector<cplx> got = point_s(last_data(), 0);
+    const std::vector<wall_loss::lcplx> want = wall_loss::section_s(g, f, 0);
+    EXPECT_LE(largest_relative_error(got, want), 1e-15);
+  }
+}
+
+// The wall loss the host receives for thin walls, down to a thickness far
+// below the skin depth, and for a rough stack whose two last layers have
+// one resistivity: S of the section against the TE10 line and the wall
+// model in long double (WR-90 in air at 10 GHz, lengths for about 1 Np of
+// conductor loss, or 1 m).
+TEST_F(WaveguideRoad, WallLossOfThinAndLayeredWallsIsExact) {
+  struct wall {
+    const char* name;
+    std::vector<std::pair<const char*, double>> card;
+    std::vector<wall_loss::layer> model;  // the stack as the model reads it
+    double rgh;
+    double length;  // 0: for 1 Np
+  };
+  const std::vector<wall> cases = {
+      {"1e-2 ohm m, 10 nm", {{"MET1", 1e6}, {"T1", 10e-9}}, {{1e-2L, 10e-9L}}, 0.0, 0.0},
+      {"1e-2 ohm m, 1 nm", {{"MET1", 1e6}, {"T1", 1e-9}}, {{1e-2L, 1e-9L}}, 0.0, 0.0},
+      {"1e-2 ohm m, 0.1 nm", {{"MET1", 1e6}, {"T1", 0.1e-9}}, {{1e-2L, 0.1e-9L}}, 0.0, 0.0},
+      {"copper, 1e-15 m", {{"MET1", 1.72}, {"T1", 1e-15}}, {{1.72e-8L, 1e-15L}}, 0.0, 0.0},
+      {"rough pair under 5 um",
+       {{"MET1", 10}, {"T1", 5e-6}, {"MET2", 2}, {"T2", 0.1e-6}, {"MET3", 2}, {"T3", 0.1e-6},
+        {"RGH", 2e-6}},
+       {{1e-7L, 5e-6L}, {2e-8L, 0.1e-6L + 0.1e-6L}},
+       2e-6,
+       1.0},
+  };
+  const double f = 1e10;
+  host.frequencies = {f};
+  int i = 0;
+  for (const wall& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string medium = "wall_SUB" + std::to_string(i++);
+    std::vector<std::pair<const char*, double>> card = {{"ER", 1.0}};
+    card.insert(card.end(), c.card.begin(), c.card.end());
+    file_medium(medium.c_str(), card);
+    const double rs = static_cast<double>(wall_loss::conductor_model(c.model, c.rgh, f).rs);
+    wall_loss::guide g{0.02286, 0.01016, c.length};
+    if (g.length == 0)
+      g.length = static_cast<double>(1 / wall_loss::conductor_attenuation(g, f, rs));
+    host.clear_records();
+    ASSERT_NE(commit_section(medium.c_str(), 0.02286, 0.01016, static_cast<double>(g.length)),
+              NO_HANDLE);
+    const std::vector<cplx> got = point_s(last_data(), 0);
+    const std::vector<wall_loss::lcplx> want = wall_loss::section_s(g, f, rs);
+    // A phase of beta L carries the rounding of its inputs times beta L.
+    const double beta_l = static_cast<double>(wall_loss::phase_constant(g, f) * g.length);
+    EXPECT_LE(largest_relative_error(got, want), 1e-15 + 4e-16 * beta_l);
+  }
+}
+
 // Lossy sweeps as the library computed them when these values were stored:
 // a filled guide with two rough conductor layers (below, near and above its
 // cut-off of about 3.88 GHz, at 0 Hz and under the 10 Hz floor), a thin and
@@ -470,6 +568,68 @@ TEST_F(WaveguideRoad, CommitAllocationsDoNotGrowWithTheFrequencies) {
     const std::size_t many = allocations_at(2000);
     EXPECT_LE(many, few + 2) << few << " allocations at 10 frequencies";
   }
+}
+
+// What a host's add_model does before it answers, in the test below.
+std::function<void()> before_add_model;
+void* (*host_add_model)(void*, const char*, const char*, void*) = nullptr;
+void* add_model_after(void* loader, const char* name, const char* type, void* parent) {
+  std::function<void()> first;
+  first.swap(before_add_model);
+  if (first) first();
+  return host_add_model(loader, name, type, parent);
+}
+
+// The "data" storage a commit keeps serves the next commits of about its
+// size, is let go by a much smaller one, and is never written by a commit
+// run from within the host calls of the commit that holds it.
+TEST_F(WaveguideRoad, KeptDataStorageServesLaterCommitsOnly) {
+  file_medium("kept_CU", {{"ER", 2.2}, {"MET1", 1.72}});
+  const std::vector<double>& kept = vesko::sp_data<vesko::rectangular_waveguide>.values;
+  host.frequencies.clear();
+  for (int i = 0; i < 2000; ++i) host.frequencies.push_back(5e9 + 5e6 * i);
+  ASSERT_NE(commit_section("kept_CU", a_guide, b_guide, 0.05), NO_HANDLE);
+  const std::vector<double> alone = last_data();
+  const double* storage = kept.data();
+  ASSERT_NE(commit_section("kept_CU", a_guide, b_guide, 0.05), NO_HANDLE);
+  EXPECT_EQ(kept.data(), storage);
+  EXPECT_EQ(last_data(), alone);
+
+  // A commit in another batch from within the host's add_model: each
+  // element gets its own data.
+  host_session inner(api, host, "rectangular_waveguide");
+  inner.install_host_functions();
+  ASSERT_EQ(inner.add_model("WG_INNER"), 0);
+  host_add_model = reinterpret_cast<void* (*)(void*, const char*, const char*, void*)>(
+      host.hook_value(14));
+  section().install_hook(14, reinterpret_cast<void*>(&add_model_after));
+  std::uint32_t inner_handle = NO_HANDLE;
+  before_add_model = [&] {
+    void* m = inner.new_instance(0);
+    inner.set_name(m, "X2.W2");
+    inner.set_string(m, "substrate", "kept_CU");
+    inner.set_real(m, "A", a_guide);
+    inner.set_real(m, "B", b_guide);
+    inner.set_real(m, "p", 0.07);
+    inner_handle = inner.commit_instance(m);
+  };
+  host.clear_records();
+  ASSERT_NE(commit_section("kept_CU", a_guide, b_guide, 0.05), NO_HANDLE);
+  EXPECT_NE(inner_handle, NO_HANDLE);
+  const std::vector<wavepath_test::host_call> made = host.calls_to("add_model");
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(last_data(), alone);
+  const std::vector<double>& inner_data =
+      host.find_object("model", made[0].args[1])->vectors.at("data");
+  ASSERT_EQ(inner_data.size(), alone.size());
+  EXPECT_NE(inner_data, alone);
+  section().install_hook(14, reinterpret_cast<void*>(host_add_model));
+
+  // Ten frequencies let the storage of 2000 go.
+  host.frequencies.resize(10);
+  ASSERT_NE(commit_section("kept_CU", a_guide, b_guide, 0.05), NO_HANDLE);
+  EXPECT_EQ(last_data().size(), 91u);
+  EXPECT_LE(kept.capacity(), 4u * 91u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ std::int32_t setup_instance(const model_parameters<rectangular_waveguide>&,
                                       true,
                                       "rectangular_waveguide_sp_model_",
                                       &sp_model_counter<rectangular_waveguide>,
+                                      &sp_data<rectangular_waveguide>,
                                       2.0,
                                       false,
                                       2};

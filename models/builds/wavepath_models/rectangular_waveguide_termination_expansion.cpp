@@ -29,6 +29,7 @@ std::int32_t setup_instance(const model_parameters<rectangular_waveguide_termina
                                       false,
                                       "rectangular_waveguide_termination_sp_model_",
                                       &sp_model_counter<rectangular_waveguide_termination>,
+                                      &sp_data<rectangular_waveguide_termination>,
                                       1.0,
                                       true,
                                       1};

@@ -1,6 +1,8 @@
 #include "models/builds/wavepath_models/waveguide_expansion.h"
 
+#include <cstddef>
 #include <stdexcept>
+#include <vector>
 
 #include "Simulator/device_library_common/batch_reporting.h"
 #include "Simulator/device_library_common/system_proxy_overlay.h"
@@ -21,6 +23,34 @@ std::int32_t take_number(std::int32_t& counter) {
   counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(k) + 1u);
   return k;
 }
+
+// Makes data hold exactly n values, keeping its storage where it is large
+// enough and not four times too large. The values are all overwritten.
+void sized_for(std::vector<double>& data, std::size_t n) {
+  if (n > data.capacity() || data.capacity() / 4 > n) std::vector<double>().swap(data);
+  data.resize(n);
+}
+
+// Takes a device model's kept buffer for one expansion; one run from within
+// its host calls finds it taken and uses storage of its own.
+class kept_data_use {
+ public:
+  explicit kept_data_use(sp_data_buffer& buffer) : m_buffer(buffer), m_taken(!buffer.in_use) {
+    m_buffer.in_use = true;
+  }
+  ~kept_data_use() {
+    if (m_taken) m_buffer.in_use = false;
+  }
+  kept_data_use(const kept_data_use&) = delete;
+  kept_data_use& operator=(const kept_data_use&) = delete;
+
+  // The kept storage, or null when an enclosing expansion holds it.
+  std::vector<double>* values() const { return m_taken ? &m_buffer.values : nullptr; }
+
+ private:
+  sp_data_buffer& m_buffer;
+  const bool m_taken;
+};
 
 }  // namespace
 
@@ -52,8 +82,12 @@ std::int32_t expand_waveguide(system_proxy& system, const std::string& substrate
   // usable one by one can still overflow the S-parameters (a height or a
   // frequency of 1e300): the host must not receive them, and the pass
   // refuses them.
-  std::vector<double> data;
-  element.serialize_scattering(values, count, reference_impedance, expansion.real_at_dc, data);
+  std::vector<double> own_data;
+  const kept_data_use kept(*expansion.data);
+  std::vector<double>& data = kept.values() ? *kept.values() : own_data;
+  sized_for(data, element.scattering_size(count));
+  element.serialize_scattering(values, count, reference_impedance, expansion.real_at_dc,
+                               data.data());
   // The ends of the host's list, as the element would answer them from its
   // points; 0 without a frequency.
   const double fstart = count ? values[0] : 0.0;
