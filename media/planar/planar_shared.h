@@ -56,11 +56,24 @@ void shared_coplanar_dielectric_loss(double er, double e, double tand, double f,
 // naming the value). The evaluation entries check before they change the
 // conductor state or write a table.
 void check_frequency(double f);
-void check_conductor_values(const Substrate& s);
+// Whether an entry's job and request evaluate a line on the medium, beyond
+// the conductor step every frequency entry makes (request is read for a
+// single line only).
+bool entry_evaluates(Substrate& s, std::int32_t job, const std::uint32_t* request,
+                     bool restoring);
+// The frequency of an entry: finite for the conductor step, which takes it
+// from 1 Hz up, and not below 0 when a line is evaluated at it.
+void check_entry_frequency(double f, bool evaluated);
+// The conductor values prepare_conductor reads.
+void check_gathered_conductor(const Substrate& s);
+// The gathered layers and the roughness update_conductor_loss reads.
+void check_evaluated_conductor(const Substrate& s);
 // The inputs of a single-line evaluation, which must hold the values it
-// reads, and for a microstrip, stripline or coplanar medium the medium's
-// values and the inputs' own; other media are left alone.
-void check_closed_form_line(Substrate& s, const std::vector<double>& inputs, bool reads_switch);
+// reads, and for a microstrip (requests 1 and 4), stripline or coplanar
+// medium the medium's values and the inputs' own; other media and requests
+// are left alone.
+void check_closed_form_line(Substrate& s, const std::vector<double>& inputs, bool reads_switch,
+                            std::int32_t request);
 void check_microstrip_values(double h, double er, double tand, double hu, double ms, double m,
                              double tanm);
 void check_stripline_values(double b, double er, double tand);
