@@ -593,6 +593,10 @@ TEST(PlanarEntries, SynthesisAndTaperRefuseValuesTheFormsCannotUse) {
        "STRIPLINE conductor thickness exceeds model limit [t/b < = 0.9]"},
       {"stripline, no width has the impedance", strip(sl, with(strip_defaults, &Arguments::z0, 1e3)),
        "Stripline synthesis: impedance out of model range"},
+      // At t/b = 0.5 the width form answers a strip narrower than it is thick.
+      {"stripline, a width below the thickness",
+       strip(sl, with(with(strip_defaults, &Arguments::t, 0.5 * b), &Arguments::z0, 31.0)),
+       "Stripline synthesis: impedance out of model range"},
       {"offset stripline, negative impedance", strip(osl, with(strip_defaults, &Arguments::z0, -50.0)),
        "impedance Z0" + positive},
       // Figures the forms cannot compute are refused, not answered.
