@@ -260,41 +260,85 @@ TEST(PlanarStripline, OffsetStriplineTableAnalysis) {
             "Conductor location exceeds model limit [bl <= b-t]");
 }
 
-// The offset correction over-subtracts for wide strips. Against a 2-D field
-// solution (b = 1.6 mm, er 4.4, t = 17 um): within 1 % at W/b = 0.5, while a
-// strip 0.2 mm above a ground plane would read 13.10 ohm at W/b = 1 (field:
-// 15.62 ohm) and 2.04 ohm at W/b = 2 (field: 8.69 ohm).
-TEST(PlanarStripline, OffsetCorrectionKeepsToItsWidthRange) {
-  const double b = 1.6e-3, t = 17e-6, er = 4.4;
+// The offset correction holds as long as the form stays within 1 % of a 2-D
+// quasi-static field solution of the strip; where it takes off more, as for
+// wide strips away from the centre, the strip is refused. The field values:
+// boundary elements with the Green's function of the two planes, extrapolated
+// in the mesh (scripts/offset_stripline_field.cpp; Cohn's centred strips to
+// 1e-8). The form is written out here from the half striplines (Cohn's thin
+// strip, Wheeler's thick one) and the correction.
+TEST(PlanarStripline, OffsetCorrectionHoldsWhereTheFieldSolutionAgrees) {
   struct Case {
-    double location;
-    double field;  // ohm, finite-volume Laplace solution, extrapolated in the mesh
+    double b, w, t, bl, er;
+    double field;  // ohm
+    bool refused;
   };
-  const Case cases[] = {{0.2e-3, 26.171}, {0.32e-3, 34.540}, {0.48e-3, 41.619}, {0.72e-3, 46.271}};
+  const Case cases[] = {
+      // One micrometre, and 0.1 um, off the centre: the correction vanishes.
+      {2e-3, 1.6e-3, 0.0, 1e-3 - 1e-6, 2.2, 51.1771, false},
+      {2e-3, 1.02e-3, 0.0, 1e-3 - 1e-7, 2.2, 66.9818, false},
+      // 0.05 mm off the centre: wide strips hold up to W/b of about 2.7.
+      {2e-3, 4e-3, 0.0, 0.95e-3, 2.2, 25.9536, false},
+      {2e-3, 5.2e-3, 0.0, 0.95e-3, 2.2, 20.8320, false},
+      {2e-3, 6e-3, 0.0, 0.95e-3, 2.2, 18.4100, true},
+      // Copper strips at various offsets.
+      {1.6e-3, 0.8e-3, 17e-6, 0.2e-3, 4.4, 26.1847, false},
+      {1.6e-3, 0.8e-3, 17e-6, 0.32e-3, 4.4, 34.5560, false},
+      {1.6e-3, 0.8e-3, 17e-6, 0.48e-3, 4.4, 41.6358, false},
+      {1.6e-3, 0.8e-3, 17e-6, 0.72e-3, 4.4, 46.2881, false},
+      {1.6e-3, 1.6e-3, 17e-6, 0.48e-3, 4.4, 26.7020, true},
+      {1.6e-3, 1.6e-3, 17e-6, 0.2e-3, 4.4, 15.6379, true},
+      {1.6e-3, 0.7e-3, 35e-6, 0.3e-3, 3.5, 39.8018, false},
+      {0.5e-3, 0.3e-3, 17e-6, 0.1e-3, 9.8, 19.9481, false},
+      {0.5e-3, 0.4e-3, 17e-6, 0.1e-3, 9.8, 16.4732, true},
+      // A thick strip.
+      {1e-3, 0.9e-3, 0.1e-3, 0.2e-3, 10.0, 14.1788, true},
+  };
+  const std::string limit =
+      "Conductor width exceeds offset-stripline model limit for its offset and thickness";
   for (const Case& c : cases) {
-    OSLSubstrate o({b, er, 0.0, c.location}, no_conductor());
-    o.conductor_thickness = t;
+    SCOPED_TRACE("W " + std::to_string(c.w) + ", bl " + std::to_string(c.bl) + ", t " +
+                 std::to_string(c.t) + ", er " + std::to_string(c.er));
+    const double s = std::min(c.bl, c.b - c.t - c.bl), big = c.b - c.t - s;
+    auto half = [&](double spacing) {
+      return c.t == 0.0 ? exact_thin_stripline(c.w / spacing, c.er)
+                        : wheeler_thick_stripline(c.w, spacing, c.t, c.er);
+    };
+    const double z1 = half(2.0 * big + c.t), z2 = half(2.0 * s + c.t);
+    const double z = 2.0 * z1 * z2 / (z1 + z2);
+    const double form = z - 0.26 * pi / 8.0 * z * z * std::pow(0.5 - (c.t / 2.0 + s) / c.b, 2.2) *
+                                std::pow((c.w + c.t) / c.b, 2.9);
+    OSLSubstrate o({c.b, c.er, 0.0, c.bl}, no_conductor());
+    o.conductor_thickness = c.t;
     ResultTable reference = tables(), result = tables();
-    o.analyze_offset_stripline(0, 0.5 * b, reference, result);
-    EXPECT_NEAR(result[0][0], c.field, 0.01 * c.field) << "bl = " << c.location;
+    const std::string error = error_of([&] { o.analyze_offset_stripline(0, c.w, reference, result); });
+    if (c.refused) {
+      EXPECT_EQ(error, limit);
+      EXPECT_GT(std::fabs(form / c.field - 1.0), 0.01) << "form " << form;
+      double l = 0.0, g = 0.0, cap = 0.0;
+      EXPECT_EQ(error_of([&] { o.lineQuantities(c.w, s, c.t, c.b, c.er, c.er, 0.0, l, g, cap); }),
+                limit);
+    } else {
+      EXPECT_EQ(error, "no error");
+      EXPECT_NEAR(result[0][0], form, 2e-6 * form);
+      EXPECT_NEAR(result[0][0], c.field, 0.01 * c.field);
+    }
   }
-  const std::string range = "Conductor width exceeds offset-stripline model limit [W/b <= 0.5]";
-  OSLSubstrate o({b, er, 0.0, 0.2e-3}, no_conductor());
-  o.conductor_thickness = t;
-  ResultTable reference = tables(), result = tables();
-  for (double u : {0.5000001, 1.0, 2.0}) {
-    EXPECT_EQ(error_of([&] { o.analyze_offset_stripline(0, u * b, reference, result); }), range)
-        << "W/b = " << u;
-  }
-  double l = 0.0, g = 0.0, c = 0.0;
-  EXPECT_EQ(error_of([&] { o.lineQuantities(b, 0.2e-3, t, b, er, er, 0.0, l, g, c); }), range);
+  // The strip 1 um off the centre against the centred one.
+  OSLSubstrate centred({2e-3, 2.2, 0.0, 1e-3}, no_conductor()), off({2e-3, 2.2, 0.0, 1e-3 - 1e-6},
+                                                                     no_conductor());
+  ResultTable reference = tables(), result = tables(), off_result = tables();
+  centred.analyze_offset_stripline(0, 1.6e-3, reference, result);
+  off.analyze_offset_stripline(0, 1.6e-3, reference, off_result);
+  EXPECT_NEAR(result[0][0], 51.213, 5e-4);
+  EXPECT_NEAR(off_result[0][0], 51.212, 5e-4);
   // A centred strip takes no correction and keeps every width.
-  OSLSubstrate centred({b, er, 0.0, (b - t) / 2.0}, no_conductor());
-  centred.conductor_thickness = t;
-  EXPECT_EQ(error_of([&] { centred.analyze_offset_stripline(0, 2.0 * b, reference, result); }),
+  const double b = 1.6e-3, t = 17e-6, er = 4.4;
+  OSLSubstrate middle({b, er, 0.0, (b - t) / 2.0}, no_conductor());
+  middle.conductor_thickness = t;
+  EXPECT_EQ(error_of([&] { middle.analyze_offset_stripline(0, 2.0 * b, reference, result); }),
             "no error");
-  EXPECT_NEAR(result[0][0], wheeler_thick_stripline(2.0 * b, b, t, er),
-              1e-9 * result[0][0]);
+  EXPECT_NEAR(result[0][0], wheeler_thick_stripline(2.0 * b, b, t, er), 1e-9 * result[0][0]);
 }
 
 // A section of a tapered offset stripline is a stripline of the medium's

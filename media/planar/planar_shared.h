@@ -34,9 +34,21 @@ double shared_open_end_length(double w, double h, double er, double e);
 void shared_stripline_z0(Substrate& s, double w, double b, double t, double er, double& z0,
                          bool check);
 void shared_stripline_conductor_loss(double w, double b, double t, double er, double& factor);
-// The offset-stripline correction holds for strips up to half the
-// ground-plane spacing wide; wider ones are refused.
-void check_offset_correction_width(double w, double b);
+// The largest share of the two half striplines' parallel combination that
+// the offset-stripline correction may take off before the form lies more
+// than 1 % below the quasi-static field solution of the strip, as fitted
+// from it by scripts/offset_stripline_field.cpp. nu = W/(b - t), delta =
+// 0.5 - s/(b - t) for the gap s to the nearer ground plane, tau = t/b.
+double allowed_offset_correction(double nu, double delta, double tau);
+// Refuses a strip of width w and thickness t, the nearer plane s away,
+// from whose parallel combination z the correction takes more than that.
+void check_offset_correction(double w, double b, double t, double s, double z, double taken);
+// The offset stripline's strip of width w and thickness t in a filling er,
+// tand at the medium's spacing and location, as its static analysis forms
+// it: impedance, conductor-loss factor and per-length L, G/omega, C, with
+// the analysis' refusals.
+void offset_static_line(Substrate& s, double w, double t, double er, double tand, double& z0,
+                        double& factor, double& l, double& g, double& c);
 void shared_stripline_width(double z0, double b, double t, double er, double& w);
 double shared_stripline_open_end_length(double w, double b, double er);
 void shared_stripline_analysis(Substrate& s, double f, double w, double b, double t,
