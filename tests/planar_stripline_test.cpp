@@ -341,24 +341,73 @@ TEST(PlanarStripline, OffsetCorrectionHoldsWhereTheFieldSolutionAgrees) {
   EXPECT_NEAR(result[0][0], wheeler_thick_stripline(2.0 * b, b, t, er), 1e-9 * result[0][0]);
 }
 
-// A section of a tapered offset stripline is a stripline of the medium's
-// ground-plane spacing, thick strips included.
-TEST(PlanarStripline, TaperOnOffsetStriplineUsesTheMediumSpacing) {
-  const double b = 2e-3, t = 1e-5, er = 2.2, f = 1e9;
-  OSLSubstrate o({b, er, 0.0, 0.5e-3}, no_conductor());
-  double width = 0.0, z0 = 0.0;
+// A section of a tapered offset stripline is the medium's own offset strip
+// at the section's width: the impedance and conductor loss of its static
+// analysis at the medium's spacing and location, with its refusals. An
+// impedance kind answers the width at which that analysis meets the
+// section's impedance.
+TEST(PlanarStripline, TaperOnOffsetStriplineAnswersTheOffsetAnalysis) {
+  const double b = 2e-3, er = 2.2, tand = 1e-3, t = 17e-6, bl = 0.3e-3, rs = 0.02, f = 1e9;
+  auto medium = [&](double location) {
+    OSLSubstrate o({b, er, tand, location}, no_conductor());
+    o.conductor_thickness = t;
+    o.surface_resistance = rs;
+    return o;
+  };
+  OSLSubstrate o = medium(bl);
+  // The medium's analysis: Z0 and the conductor-loss factor, or its refusal.
+  auto analysis = [&](OSLSubstrate& m, double w, double& factor) {
+    ResultTable reference = tables(), result = tables();
+    const std::string error =
+        error_of([&] { m.analyze_offset_stripline(0, w, reference, result); });
+    factor = reference[6][0];
+    return std::make_pair(reference[0][0], error);
+  };
+  auto section = [&](OSLSubstrate& m, std::int32_t kind, double w, double z_start, double z_end,
+                     double& width, double& z0, std::complex<double>& gamma) {
+    return error_of([&] {
+      m.taper_section(f, kind, 2, 1, w, w, b, 0.0, t, er, tand, 0.0, 0.0, 0.0, rs, z_start,
+                      z_end, width, z0, gamma);
+    });
+  };
+  const double beta = 2.0 * pi * f * std::sqrt(er) / c0;
+  const double alpha_d = pi * f * std::sqrt(er) * tand / c0;
+
+  double factor = 0.0, width = 0.0, z0 = 0.0;
   std::complex<double> gamma;
-  o.taper_section(f, 1, 4, 1, 1e-3, 2e-3, b, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                  width, z0, gamma);
-  EXPECT_NEAR(width, 1.125e-3, 1e-15);
-  const double expected = wheeler_thick_stripline(1.125e-3, b, t, er);
-  EXPECT_NEAR(z0, expected, 1e-9 * expected);
-  EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(er) / c0, 1e-12 * gamma.imag());
-  // Impedance kinds synthesise a width of that spacing.
-  o.taper_section(f, 2, 2, 1, 0.0, 0.0, b, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, 40.0, 60.0,
-                  width, z0, gamma);
-  EXPECT_DOUBLE_EQ(z0, 45.0);
-  EXPECT_NEAR(wheeler_thick_stripline(width, b, t, er), 45.0, 0.005 * 45.0);
+  const auto own = analysis(o, 0.6e-3, factor);
+  EXPECT_NEAR(own.first, 59.444, 5e-4);
+  EXPECT_EQ(section(o, 1, 0.6e-3, 0.0, 0.0, width, z0, gamma), "no error");
+  EXPECT_EQ(width, 0.6e-3);
+  EXPECT_NEAR(z0, own.first, 1e-12 * own.first);
+  EXPECT_NEAR(gamma.real(), alpha_d + rs * factor, 1e-12 * gamma.real());
+  EXPECT_NEAR(gamma.imag(), beta, 1e-12 * beta);
+
+  // Z0 from 40 to 60 ohm, the first of two sections: 45 ohm.
+  EXPECT_EQ(section(o, 2, 0.0, 40.0, 60.0, width, z0, gamma), "no error");
+  EXPECT_EQ(z0, 45.0);
+  const auto met = analysis(o, width, factor);
+  EXPECT_NEAR(met.first, 45.0, 1e-9 * 45.0);
+  EXPECT_NEAR(gamma.real(), alpha_d + rs * factor, 1e-9 * gamma.real());
+
+  // The analysis' refusals: a strip narrower than thick, one too wide for
+  // its offset, a location beyond the upper plane; no width meets 5 ohm
+  // within the model, nor 2 kilo-ohm.
+  OSLSubstrate beyond = medium(b);
+  struct Case {
+    OSLSubstrate* m;
+    double w;
+  };
+  for (const Case& c : {Case{&o, 10e-6}, Case{&o, 4e-3}, Case{&beyond, 0.6e-3}}) {
+    const std::string refusal = analysis(*c.m, c.w, factor).second;
+    EXPECT_NE(refusal, "no error") << c.w;
+    EXPECT_EQ(section(*c.m, 1, c.w, 0.0, 0.0, width, z0, gamma), refusal) << c.w;
+  }
+  for (double target : {5.0, 2e3}) {
+    EXPECT_EQ(section(o, 2, 0.0, target, target, width, z0, gamma),
+              "Stripline synthesis: impedance out of model range")
+        << target;
+  }
 }
 
 }  // namespace

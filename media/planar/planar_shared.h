@@ -49,6 +49,9 @@ void check_offset_correction(double w, double b, double t, double s, double z, d
 // the analysis' refusals.
 void offset_static_line(Substrate& s, double w, double t, double er, double tand, double& z0,
                         double& factor, double& l, double& g, double& c);
+// The width of that strip whose impedance is z_target, within the widths
+// the analysis takes.
+void offset_synthesis(Substrate& s, double z_target, double t, double er, double& w);
 void shared_stripline_width(double z0, double b, double t, double er, double& w);
 double shared_stripline_open_end_length(double w, double b, double er);
 void shared_stripline_analysis(Substrate& s, double f, double w, double b, double t,

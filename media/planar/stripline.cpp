@@ -109,6 +109,45 @@ void offset_static_line(Substrate& s, double w, double t, double er, double tand
   s.lineQuantities(w, std::min(location, b - t - location), t, b, er, er, tand, l, g, c);
 }
 
+void offset_synthesis(Substrate& s, double z_target, double t, double er, double& w) {
+  const double b = s.h();
+  const char* const out_of_range = "Stripline synthesis: impedance out of model range";
+  // The narrowest strip the analysis takes has the highest impedance.
+  double lo = t > 0.0 ? t : 1e-9 * b;
+  if (!(lo > 0.0)) throw std::domain_error(out_of_range);
+  check_offset_strip(lo, b, t, s.bl());
+  bool within = true;
+  double z = offset_strip_z0(s, lo, t, er, within, nullptr);
+  if (!(z >= z_target) || !within) throw std::domain_error(out_of_range);
+  // Widen until the impedance is met, or the width leaves the model.
+  double hi = lo;
+  for (;;) {
+    if (hi > 1e3 * b) throw std::domain_error(out_of_range);
+    hi *= 2.0;
+    z = offset_strip_z0(s, hi, t, er, within, nullptr);
+    if (!within || z <= z_target) break;
+    lo = hi;
+  }
+  if (!within) {
+    // The widest strip within the model between lo and hi.
+    double in = lo, out = hi;
+    for (int i = 0; i < 200 && out - in > 1e-15 * out; ++i) {
+      const double mid = 0.5 * (in + out);
+      offset_strip_z0(s, mid, t, er, within, nullptr);
+      (within ? in : out) = mid;
+    }
+    if (offset_strip_z0(s, in, t, er, within, nullptr) > z_target)
+      throw std::domain_error(out_of_range);
+    hi = in;
+  }
+  // The impedance falls with the width.
+  for (int i = 0; i < 200 && hi - lo > 1e-15 * hi; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (offset_strip_z0(s, mid, t, er, within, nullptr) > z_target ? lo : hi) = mid;
+  }
+  w = 0.5 * (lo + hi);
+}
+
 void shared_stripline_z0(Substrate& s, double w, double b, double t, double er, double& z0,
                          bool check) {
   const double x = t / b;
