@@ -31,28 +31,24 @@ double geometry_value(const std::vector<double>& g, std::size_t i) {
   return i < g.size() ? g[i] : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The filling values no frequency can use. A permittivity or permeability
-// below 1 is refused by the computation at each frequency.
-void require_usable_filling(double ur, double er, double tand) {
+// The conductor values the section's wall loss reads, named as on the rwg
+// card; the termination reads none.
+void require_usable_conductor(const Substrate& medium) {
+  static const media_checks::conductor_value_names names = {
+      {"Conductor resistivity MET1", "Conductor resistivity MET2", "Conductor resistivity MET3"},
+      {"Conductor thickness T1", "Conductor thickness T2", "Conductor thickness T3"},
+      "Surface roughness RGH"};
+  const double resistivity[3] = {medium.met1, medium.met2, medium.met3};
+  const double thickness[3] = {medium.t1, medium.t2, medium.t3};
+  media_checks::require_finite_gathered_conductor(resistivity, thickness, medium.rgh, names);
+}
+
+// Refused at every frequency that reaches the medium; only the section
+// reads the loss tangent.
+void require_usable_medium(double ur, double er, double tand, bool reads_tand) {
   media_checks::require_finite(ur, "Relative permeability UR");
   media_checks::require_finite(er, "Dielectric constant ER");
-  media_checks::require_non_negative(tand, "Loss tangent TAND");
-}
-
-// Named as on the rwg card.
-void require_usable_conductor(const Substrate& medium) {
-  media_checks::require_non_negative(medium.met1, "Conductor resistivity MET1");
-  media_checks::require_non_negative(medium.t1, "Conductor thickness T1");
-  media_checks::require_non_negative(medium.met2, "Conductor resistivity MET2");
-  media_checks::require_non_negative(medium.t2, "Conductor thickness T2");
-  media_checks::require_non_negative(medium.met3, "Conductor resistivity MET3");
-  media_checks::require_non_negative(medium.t3, "Conductor thickness T3");
-  media_checks::require_non_negative(medium.rgh, "Surface roughness RGH");
-}
-
-// Refused at every frequency that reaches the medium.
-void require_usable_medium(double ur, double er, double tand) {
-  require_usable_filling(ur, er, tand);
+  if (reads_tand) media_checks::require_finite(tand, "Loss tangent TAND");
   if (ur < 1.0) throw std::domain_error("Relative permeability must be greater or equal to 1");
   if (er < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
 }
@@ -168,8 +164,7 @@ rect_waveguide::te10_terms rect_waveguide::terms() const {
 void rect_waveguide::prepare() {
   if (substrate->type() != 8) throw std::domain_error("model is implemented in rwg substrate only");
   check_geometry();
-  require_usable_filling(substrate->ur(), substrate->er(), substrate->tand());
-  require_usable_conductor(*substrate);
+  if (mode == 0) require_usable_conductor(*substrate);
   substrate->prepare_conductor();
 }
 
@@ -199,7 +194,7 @@ bool rect_waveguide::checked_point(double f, std::complex<double> m[4]) {
   }
   if (substrate->type() != 8) throw std::domain_error("Inappropriate substrate medium encountered");
   const te10_terms t = terms();
-  require_usable_medium(t.ur, t.er, t.tand);
+  require_usable_medium(t.ur, t.er, t.tand, mode == 0);
   te10_point(t, fe, substrate->surface_resistance, m);
   return mode == 0;
 }
@@ -217,7 +212,8 @@ inline rect_waveguide::te10_line rect_waveguide::line_at(const te10_terms& t, do
   const double inv_q = 1.0 / q;
   line.z = fe * t.impedance * inv_q;
   // Dielectric loss over the length, k^2 tand L / (2 beta) once divided by
-  // q below: (k tand L / 2) times k / beta = p / q.
+  // q below: (k tand L / 2) times k / beta = p / q. A loss tangent not above
+  // 0 stands for the loss over the length itself, a negative one unclamped.
   const double alpha_d_l = t.tand > 0.0 ? fe * t.dielectric * p : t.tand;
   const double alpha_c_l = (t.walls / p + p) * rs * t.conductor;
   line.attenuation = (alpha_c_l + alpha_d_l) * inv_q;
@@ -271,7 +267,7 @@ void rect_waveguide::serialize_scattering(const double* frequencies_hz, std::siz
   point_failure failure;
   if (mode == 0) {
     // Every point of a section reaches its medium.
-    require_usable_medium(t.ur, t.er, t.tand);
+    require_usable_medium(t.ur, t.er, t.tand, true);
     const conductor::plan walls(substrate->layer_resistivity, substrate->layer_thickness,
                                 static_cast<std::int32_t>(substrate->layer_count),
                                 substrate->rgh);
@@ -419,7 +415,7 @@ rect_waveguide::point_failure rect_waveguide::termination_points(const te10_term
     if (fe == lowest_frequency) {
       m[0] = std::complex<double>(0.0, -1e9);
     } else {
-      if (!medium_checked) require_usable_medium(t.ur, t.er, t.tand);
+      if (!medium_checked) require_usable_medium(t.ur, t.er, t.tand, false);
       medium_checked = true;
       te10_point(t, fe, 0.0, m);
     }

@@ -214,88 +214,249 @@ Maker offset(double b, double er, double tand, double bl) {
   };
 }
 
-// Values the line forms cannot use are refused by every entry with a text
-// naming them, before anything is written or the conductor state changes.
+// Values the line forms read and cannot use are refused by the entries
+// that read them, with a text naming them; the other entries take them. Entry 0
+// gathers the conductor layers, 2 and 3 evaluate the gathered layers at a
+// frequency, and 1 reads only the conductor state.
 TEST(PlanarEntries, EntriesRefuseValuesTheFormsCannotUse) {
   const double h = 0.635e-3, w = 0.6e-3, sw = 100e-6, g = 60e-6, b = 2e-3;
   const std::string finite = " must be a finite value";
   const std::string non_negative = " must be a finite value greater or equal to 0";
   const std::string er_text = "Dielectric constant must be greater or equal to 1";
+  const unsigned every = 0xF, at_frequency = 0xC, conductor = 0xD;
   struct Case {
     const char* name;
     Maker make;
     std::vector<double> inputs;
     double f;
-    bool frequency_only;
+    unsigned entries;  // bit i: entry i refuses
     std::string text;
   };
   const std::vector<double> strip = {w, 0.0, 0.0};
   const std::vector<double> slots = {sw, g, 0.0};
   const Case cases[] = {
-      {"negative frequency", microstrip(h, 9.8, 1e-3, 0, 0, 0, 0), strip, -1e9, true,
+      {"negative frequency", microstrip(h, 9.8, 1e-3, 0, 0, 0, 0), strip, -1e9, at_frequency,
        "frequency f" + non_negative},
-      {"frequency NaN", stripline(b, 2.2, 1e-3), {1e-3, 0, 0}, nan, true,
+      {"frequency NaN", stripline(b, 2.2, 1e-3), {1e-3, 0, 0}, nan, at_frequency,
        "frequency f" + non_negative},
-      {"negative cover", microstrip(h, 9.8, 1e-3, -1e-3, 0, 0, 0), strip, 1e10, false,
+      {"negative cover", microstrip(h, 9.8, 1e-3, -1e-3, 0, 0, 0), strip, 1e10, every,
        "cover height hu" + non_negative},
-      {"negative tand, microstrip", microstrip(h, 9.8, -0.01, 0, 0, 0, 0), strip, 1e10, false,
-       "loss tangent tand" + non_negative},
-      {"negative magnetic tand", microstrip(h, 9.8, 0, 0, 1000, 0, -0.01), strip, 1e10, false,
-       "magnetic loss tangent tanm" + non_negative},
-      {"saturation NaN", microstrip(h, 9.8, 0, 0, nan, 0, 0), strip, 1e10, false,
+      {"saturation NaN", microstrip(h, 9.8, 0, 0, nan, 0, 0), strip, 1e10, every,
        "saturation magnetization ms" + finite},
-      {"height NaN", microstrip(nan, 9.8, 0, 0, 0, 0, 0), strip, 1e10, false,
+      {"magnetic tand infinite", microstrip(h, 9.8, 0, 0, 1000, 0, inf), strip, 1e10, every,
+       "magnetic loss tangent tanm" + finite},
+      {"height NaN", microstrip(nan, 9.8, 0, 0, 0, 0, 0), strip, 1e10, every,
        "substrate height h" + finite},
-      {"zero height, coplanar", coplanar(0.0, 9.8, 0, 0, 0), slots, 1e10, false,
+      {"zero height, coplanar", coplanar(0.0, 9.8, 0, 0, 0), slots, 1e10, every,
        "Input data: substrate height h < 0.0, or h = 0.0"},
-      {"er NaN", microstrip(h, nan, 0, 0, 0, 0, 0), strip, 1e10, false,
+      {"er NaN", microstrip(h, nan, 0, 0, 0, 0, 0), strip, 1e10, every,
        "dielectric constant er" + finite},
-      {"er 0, coplanar", coplanar(h, 0.0, 1e-3, 0, 0), slots, 1e10, false, er_text},
-      {"er -5, backed coplanar", backed(h, -5.0, 1e-3, 0), slots, 1e10, false, er_text},
-      {"negative tand, coplanar", coplanar(h, 9.8, -0.01, 0, 0), slots, 1e10, false,
-       "loss tangent tand" + non_negative},
-      {"negative tand, backed", backed(h, 9.8, -0.01, 0), slots, 1e10, false,
-       "loss tangent tand" + non_negative},
-      {"negative cover, coplanar", coplanar(h, 9.8, 0, -1e-3, 0), slots, 1e10, false,
-       "cover height hu" + non_negative},
-      {"negative lower height", coplanar(h, 9.8, 0, 0, -1e-3), slots, 1e10, false,
-       "lower height hl" + non_negative},
-      {"negative cover, backed", backed(h, 9.8, 0, -1e-3), slots, 1e10, false,
-       "cover height hu" + non_negative},
-      {"slot NaN", backed(h, 9.8, 0, 0), {sw, nan, 0.0}, 1e10, false, "slot width g" + finite},
-      {"strip NaN", coplanar(h, 9.8, 0, 0, 0), {nan, g, 0.0}, 1e10, false,
+      {"er 0, coplanar", coplanar(h, 0.0, 1e-3, 0, 0), slots, 1e10, every, er_text},
+      {"er -5, backed coplanar", backed(h, -5.0, 1e-3, 0), slots, 1e10, every, er_text},
+      {"tand NaN, stripline", stripline(b, 2.2, nan), {1e-3, 0, 0}, 1e10, every,
+       "loss tangent tand" + finite},
+      {"lower height NaN", coplanar(h, 9.8, 0, 0, nan), slots, 1e10, every,
+       "lower height hl" + finite},
+      {"slot NaN", backed(h, 9.8, 0, 0), {sw, nan, 0.0}, 1e10, every, "slot width g" + finite},
+      {"strip NaN", coplanar(h, 9.8, 0, 0, 0), {nan, g, 0.0}, 1e10, every,
        "strip width W" + finite},
-      {"width infinite", stripline(b, 2.2, 1e-3), {inf, 0, 0}, 1e10, false,
+      {"width infinite", stripline(b, 2.2, 1e-3), {inf, 0, 0}, 1e10, every,
        "strip width W" + finite},
-      {"zero spacing", stripline(0.0, 2.2, 1e-3), {1e-3, 0, 0}, 1e10, false,
+      {"zero spacing", stripline(0.0, 2.2, 1e-3), {1e-3, 0, 0}, 1e10, every,
        "ground-plane spacing b must be a finite value greater than 0"},
-      {"negative tand, stripline", stripline(b, 2.2, -0.01), {1e-3, 0, 0}, 1e10, false,
-       "loss tangent tand" + non_negative},
-      {"negative location", offset(b, 2.2, 0, -0.5e-3), {1e-3, 0, 0}, 1e10, false,
+      {"negative location", offset(b, 2.2, 0, -0.5e-3), {1e-3, 0, 0}, 1e10, every,
        "strip location bl" + non_negative},
-      {"negative resistivity", microstrip(h, 9.8, 0, 0, 0, 0, 0, {-1.72e-8, 5e-6, 0, 0, 0, 0, 0, 0, 0, 0}),
-       strip, 1e10, false, "resistivity met1" + non_negative},
       {"resistivity NaN", coplanar(h, 9.8, 0, 0, 0, {1.72e-8, 3e-6, nan, 1e-6, 0, 0, 0, 0, 0, 0}),
-       slots, 1e10, false, "resistivity met2" + non_negative},
-      {"negative thickness", backed(h, 9.8, 0, 0, {1.72e-8, -3e-6, 0, 0, 0, 0, 0, 0, 0, 0}),
-       slots, 1e10, false, "thickness t1" + non_negative},
+       slots, 1e10, conductor, "resistivity met2" + finite},
       {"roughness infinite", microstrip(h, 9.8, 0, 0, 0, 0, 0, {1.72e-8, 5e-6, 0, 0, 0, 0, inf, 0, 0, 0}),
-       strip, 1e10, false, "roughness rgh" + non_negative},
+       strip, 1e10, conductor, "roughness rgh" + finite},
+      // A thickness that is not finite ends the gathering: no layer is left
+      // for the frequency evaluations to read.
+      {"thickness NaN", backed(h, 9.8, 0, 0, {1.72e-8, nan, 0, 0, 0, 0, 0, 0, 0, 0}), slots, 1e10,
+       0x1, "thickness t1" + finite},
       {"thick strip closes the backed slots", backed(h, 9.8, 0, 0, copper_layer(1.0)), slots, 1e10,
-       false, "Conductor thickness exceeds model limit: the strip widened by its thickness "
+       every, "Conductor thickness exceeds model limit: the strip widened by its thickness "
               "closes the slots"},
   };
   for (const Case& c : cases) {
-    for (int entry = c.frequency_only ? 2 : 0; entry < 4; ++entry) {
+    for (int entry = 0; entry < 4; ++entry) {
       std::unique_ptr<Substrate> s = c.make();
       ResultTable reference = tables(), result = tables();
-      // The conductor is prepared before the evaluations that follow.
+      // The conductor is prepared, and a frequency evaluation follows a
+      // static one.
       if (entry != 0) s->prepare_conductor();
-      EXPECT_EQ(entry_error(*s, entry, c.f, c.inputs, reference, result), c.text)
+      if (entry >= 2) (void)entry_error(*s, 1, c.f, c.inputs, reference, result);
+      const bool refused = (c.entries >> entry) & 1u;
+      EXPECT_EQ(entry_error(*s, entry, c.f, c.inputs, reference, result),
+                refused ? c.text : "no error")
           << c.name << ", entry " << entry;
       EXPECT_TRUE(all_finite(reference) && all_finite(result)) << c.name << ", entry " << entry;
     }
   }
+}
+
+// Finite values keep the meaning the forms give them, in every medium: a
+// resistivity not above 0 is a layer without loss, a thickness not above 0
+// ends the stack, a roughness enters squared, a cover or lower height not
+// above 1e-10 is the coplanar line's default shield. Each medium evaluates
+// through the four entries in turn exactly as the medium it stands for.
+TEST(PlanarEntries, EntriesTakeEveryValueTheFormsGiveAMeaning) {
+  const double h = 0.635e-3, w = 0.6e-3, sw = 100e-6, g = 60e-6;
+  auto layer = [](double met1, double t1, double rgh) {
+    return std::vector<double>{met1, t1, 0, 0, 0, 0, rgh, 0, 0, 0};
+  };
+  const std::vector<double> strip = {w, 0.0, 0.0};
+  const std::vector<double> slots = {sw, g, 0.0};
+  struct Case {
+    const char* name;
+    Maker make, same;
+    std::vector<double> inputs;
+  };
+  auto offset_line = [](std::vector<double> common) -> Maker {
+    return [=] {
+      return std::make_unique<OSLSubstrate>(std::vector<double>{2e-3, 2.2, 1e-3, 0.8e-3}, common);
+    };
+  };
+  auto strip_line = [](std::vector<double> common) -> Maker {
+    return [=] {
+      return std::make_unique<SLSubstrate>(std::vector<double>{2e-3, 2.2, 1e-3}, common);
+    };
+  };
+  const Case cases[] = {
+      {"microstrip, resistivity -1e-8", microstrip(h, 9.8, 1e-3, 0, 0, 0, 0, layer(-1e-8, 5e-6, 0)),
+       microstrip(h, 9.8, 1e-3, 0, 0, 0, 0, layer(0.0, 5e-6, 0)), strip},
+      {"microstrip, thickness -1e-6", microstrip(h, 9.8, 1e-3, 0, 0, 0, 0, layer(copper, -1e-6, 0)),
+       microstrip(h, 9.8, 1e-3, 0, 0, 0, 0, no_conductor()), strip},
+      {"microstrip, roughness -1e-6", microstrip(h, 9.8, 1e-3, 0, 0, 0, 0, layer(copper, 5e-6, -1e-6)),
+       microstrip(h, 9.8, 1e-3, 0, 0, 0, 0, layer(copper, 5e-6, 1e-6)), strip},
+      {"stripline, layer 2 of resistivity -1 and thickness 0",
+       strip_line({copper, 5e-6, -1.0, 0, 0, 0, 0, 0, 0, 0}), strip_line(copper_layer(5e-6)),
+       {1e-3, 0, 0}},
+      {"offset stripline, roughness -1e-6", offset_line(layer(copper, 5e-6, -1e-6)),
+       offset_line(layer(copper, 5e-6, 1e-6)), {0.5e-3, 0, 0}},
+      {"coplanar, resistivity -1e-8", coplanar(h, 9.8, 1e-3, 0, 0, layer(-1e-8, 3e-6, 0)),
+       coplanar(h, 9.8, 1e-3, 0, 0, layer(0.0, 3e-6, 0)), slots},
+      {"coplanar, cover and lower height -1e-3", coplanar(h, 9.8, 1e-3, -1e-3, -1e-3),
+       coplanar(h, 9.8, 1e-3, 0, 0), slots},
+      {"backed coplanar, thickness -3e-6", backed(h, 9.8, 1e-3, 0, layer(copper, -3e-6, 0)),
+       backed(h, 9.8, 1e-3, 0, no_conductor()), slots},
+      {"backed coplanar, cover -1e-3", backed(h, 9.8, 1e-3, -1e-3), backed(h, 9.8, 1e-3, 0), slots},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Substrate> s = c.make(), same = c.same();
+    ResultTable reference = tables(), result = tables();
+    ResultTable same_reference = tables(), same_result = tables();
+    for (int entry = 0; entry < 4; ++entry) {
+      // The restoring entry with the switch at 1.
+      std::vector<double> inputs = c.inputs;
+      if (entry == 3) inputs[2] = 1.0;
+      EXPECT_EQ(entry_error(*s, entry, 1e10, inputs, reference, result), "no error")
+          << c.name << ", entry " << entry;
+      EXPECT_EQ(entry_error(*same, entry, 1e10, inputs, same_reference, same_result), "no error")
+          << c.name << ", entry " << entry;
+      EXPECT_EQ(reference, same_reference) << c.name << ", entry " << entry;
+      EXPECT_EQ(result, same_result) << c.name << ", entry " << entry;
+      EXPECT_EQ(s->surface_resistance, same->surface_resistance) << c.name << ", entry " << entry;
+      EXPECT_GT(result[0][0], 0.0) << c.name;
+    }
+  }
+}
+
+// A negative loss tangent is taken as given, not clamped: a stripline's
+// dielectric attenuation is the textbook k tan(delta) / 2 of that value
+// and its conductance per length changes sign, while the microstrip's
+// dielectric loss, formed for a positive loss tangent only, is 0.
+TEST(PlanarEntries, NegativeLossTangentsAreTakenAsGiven) {
+  const double f = 1e10, tand = -1e-3;
+  const double b = 2e-3, er_sl = 2.2, h = 0.635e-3;
+  const std::uint32_t request[3] = {0, 0, 1};
+  for (bool micro : {false, true}) {
+    SCOPED_TRACE(micro ? "microstrip" : "stripline");
+    auto make = [&](double loss_tangent) -> std::unique_ptr<Substrate> {
+      if (micro)
+        return std::make_unique<MSSubstrate>(
+            std::vector<double>{h, 9.8, loss_tangent, 0.0, 0.0, 0.0, 0.0}, no_conductor());
+      return std::make_unique<SLSubstrate>(std::vector<double>{b, er_sl, loss_tangent},
+                                           no_conductor());
+    };
+    std::unique_ptr<Substrate> gain = make(tand), loss = make(-tand);
+    const std::vector<double> inputs = {0.6e-3, 0.0, 0.0};
+    ResultTable gref = tables(), gres = tables(), lref = tables(), lres = tables();
+    ASSERT_EQ(error_of([&] {
+                gain->prepareAndEvaluateStatic(0, 0, request, inputs, gref, gres);
+                gain->evaluateAtFrequency(f, 0, 0, request, inputs, gref, gres);
+              }),
+              "no error");
+    loss->prepareAndEvaluateStatic(0, 0, request, inputs, lref, lres);
+    loss->evaluateAtFrequency(f, 0, 0, request, inputs, lref, lres);
+    EXPECT_EQ(gres[6][2], -lres[6][2]);
+    EXPECT_LT(gres[6][2], 0.0);
+    EXPECT_EQ(gres[0][0], lres[0][0]);
+    if (micro) {
+      EXPECT_EQ(gres[5][0], 0.0);
+      EXPECT_GT(lres[5][0], 0.0);
+    } else {
+      const double textbook = filled_dielectric_loss(f, er_sl, er_sl, tand);
+      EXPECT_NEAR(gres[5][0], textbook, 1e-4 * std::fabs(textbook));
+      EXPECT_EQ(gres[3][0], gres[5][0]);
+    }
+  }
+}
+
+// A request that the medium does not evaluate reads nothing of the line:
+// a microstrip evaluates requests 1 and 4 only. Only the conductor step
+// runs, which reads the frequency (evaluated from 1 Hz up, stored as
+// given) and the conductor values, and the restoring entry stores its
+// switch.
+TEST(PlanarEntries, RequestsTheMediumDoesNotEvaluateRefuseNothingTheyDoNotRead) {
+  struct Case {
+    const char* name;
+    Maker make;
+    std::vector<double> inputs;
+    double f;
+  };
+  const double h = 0.635e-3;
+  const Case cases[] = {
+      {"zero height", microstrip(0.0, 9.8, 1e-3, 0, 0, 0, 0), {0.6e-3, 0, 0}, 1e10},
+      {"negative loss tangent", microstrip(h, 9.8, -1e-3, 0, 0, 0, 0), {0.6e-3, 0, 0}, 1e10},
+      {"line values not finite", microstrip(nan, nan, inf, nan, nan, inf, nan), {nan, nan, 0}, 1e10},
+      {"frequency below the conductor floor", microstrip(h, 9.8, 1e-3, 0, 0, 0, 0), {0.6e-3, 0, 0},
+       -1e9},
+  };
+  for (const Case& c : cases) {
+    for (std::uint32_t req : {0u, 2u, 3u}) {
+      for (int entry = 0; entry < 4; ++entry) {
+        std::unique_ptr<Substrate> s = c.make();
+        ResultTable reference = tables(7.0), result = tables(7.0);
+        const std::uint32_t request[3] = {0, 0, req};
+        std::string error = error_of([&] {
+          if (entry == 0) s->prepareAndEvaluateStatic(0, 0, request, c.inputs, reference, result);
+          if (entry == 1) s->evaluateStatic(0, 0, request, c.inputs, reference, result);
+          if (entry == 2) s->evaluateAtFrequency(c.f, 0, 0, request, c.inputs, reference, result);
+          if (entry == 3)
+            s->evaluateAtFrequencyRestoring(c.f, 0, 0, request, c.inputs, reference, result);
+        });
+        EXPECT_EQ(error, "no error") << c.name << ", request " << req << ", entry " << entry;
+        ResultTable written = tables(7.0);
+        if (entry == 3) written[6][6] = c.inputs[2];
+        EXPECT_EQ(reference, tables(7.0)) << c.name << ", request " << req << ", entry " << entry;
+        EXPECT_EQ(result, written) << c.name << ", request " << req << ", entry " << entry;
+        if (entry == 2) {
+          EXPECT_EQ(s->frequency, c.f);
+        }
+      }
+    }
+  }
+  // The conductor step reads the frequency and the gathered layers.
+  std::unique_ptr<Substrate> s = microstrip(0.0, 9.8, 1e-3, 0, 0, 0, 0)();
+  const std::uint32_t request[3] = {0, 0, 0};
+  ResultTable reference = tables(), result = tables();
+  EXPECT_EQ(error_of([&] { s->evaluateAtFrequency(nan, 0, 0, request, {0.6e-3}, reference, result); }),
+            "frequency f must be a finite value");
+  std::unique_ptr<Substrate> rough =
+      microstrip(0.0, 9.8, 1e-3, 0, 0, 0, 0, {copper, 5e-6, 0, 0, 0, 0, nan, 0, 0, 0})();
+  EXPECT_EQ(error_of([&] { rough->prepareAndEvaluateStatic(0, 0, request, {0.6e-3}, reference, result); }),
+            "roughness rgh must be a finite value");
 }
 
 // A line evaluation reads the strip width, the slot width of a coplanar
@@ -412,13 +573,13 @@ TEST(PlanarEntries, SynthesisAndTaperRefuseValuesTheFormsCannotUse) {
        "frequency f" + non_negative},
       {"microstrip, zero height", micro(with({}, &Arguments::h, 0.0)),
        "Input data: substrate height h < 0.0, or h = 0.0"},
-      {"microstrip, negative cover", micro(with({}, &Arguments::hu, -1e-3)),
-       "cover height hu" + non_negative},
+      {"microstrip, cover NaN", micro(with({}, &Arguments::hu, nan)),
+       "cover height hu must be a finite value"},
       {"microstrip, negative thickness", micro(with({}, &Arguments::t, -1e-6)),
        "conductor thickness t" + non_negative},
       {"microstrip, er below 1", micro(with({}, &Arguments::er, 0.5)), er_text},
-      {"microstrip, negative tand", micro(with({}, &Arguments::tand, -1e-3)),
-       "loss tangent tand" + non_negative},
+      {"microstrip, tand infinite", micro(with({}, &Arguments::tand, inf)),
+       "loss tangent tand must be a finite value"},
       {"microstrip, negative rs", micro(with({}, &Arguments::rs, -0.01)),
        "surface resistance Rs" + non_negative},
       {"microstrip, zero impedance", micro(with({}, &Arguments::z0, 0.0)),
@@ -432,6 +593,10 @@ TEST(PlanarEntries, SynthesisAndTaperRefuseValuesTheFormsCannotUse) {
        "STRIPLINE conductor thickness exceeds model limit [t/b < = 0.9]"},
       {"stripline, no width has the impedance", strip(sl, with(strip_defaults, &Arguments::z0, 1e3)),
        "Stripline synthesis: impedance out of model range"},
+      // At t/b = 0.5 the width form answers a strip narrower than it is thick.
+      {"stripline, a width below the thickness",
+       strip(sl, with(with(strip_defaults, &Arguments::t, 0.5 * b), &Arguments::z0, 31.0)),
+       "Stripline synthesis: impedance out of model range"},
       {"offset stripline, negative impedance", strip(osl, with(strip_defaults, &Arguments::z0, -50.0)),
        "impedance Z0" + positive},
       // Figures the forms cannot compute are refused, not answered.
@@ -442,6 +607,26 @@ TEST(PlanarEntries, SynthesisAndTaperRefuseValuesTheFormsCannotUse) {
        beyond("attenuation")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error, c.text) << c.name;
+
+  // A cover not above 0 is no cover to the synthesis, and the microstrip
+  // forms give a loss tangent not above 0 no dielectric loss: each answers
+  // what the synthesis without them answers. A stripline's negative loss
+  // tangent is its textbook gain, k tan(delta) / 2.
+  auto micro_width = [&](Arguments a) {
+    EXPECT_EQ(micro(a), "no error");
+    return std::vector<double>{w, alpha, e_f};
+  };
+  Arguments lossy;
+  lossy.tand = 1e-3;
+  lossy.f = 1e10;
+  const std::vector<double> plain = micro_width(with(lossy, &Arguments::tand, 0.0));
+  EXPECT_EQ(micro_width(with(with(lossy, &Arguments::tand, 0.0), &Arguments::hu, -1e-3)), plain);
+  EXPECT_EQ(micro_width(with(lossy, &Arguments::tand, -1e-3)), plain);
+  EXPECT_GT(micro_width(lossy)[1], 0.0);
+  Arguments gain = with(with(strip_defaults, &Arguments::tand, -1e-3), &Arguments::f, 1e10);
+  EXPECT_EQ(strip(sl, gain), "no error");
+  const double textbook = filled_dielectric_loss(1e10, 2.2, 2.2, -1e-3);
+  EXPECT_NEAR(alpha, textbook, 1e-4 * std::fabs(textbook));
 
   // Taper: a section count below 1, exponential ends that are not positive.
   auto taper = [&](Substrate& s, std::int32_t kind, std::int32_t n, double start, double end,

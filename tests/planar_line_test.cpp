@@ -152,7 +152,7 @@ TEST(PlanarLine, OffsetStripNearTheCentreUsesTheFullSpacing) {
   // negative, lies outside the correction's width range.
   OSLSubstrate limit({1.0, 1.0, 0.0, 0.2}, no_conductor());
   EXPECT_EQ(error_of([&] { limit.lineQuantities(5.0, 0.2, 0.0, 1.0, 1.0, 1.0, 0.0, l, g, c); }),
-            "Conductor width exceeds offset-stripline model limit [W/b <= 0.5]");
+            "Conductor width exceeds offset-stripline model limit for its offset and thickness");
 }
 
 TEST(PlanarLine, BlendWeightEdges) {

@@ -260,61 +260,154 @@ TEST(PlanarStripline, OffsetStriplineTableAnalysis) {
             "Conductor location exceeds model limit [bl <= b-t]");
 }
 
-// The offset correction over-subtracts for wide strips. Against a 2-D field
-// solution (b = 1.6 mm, er 4.4, t = 17 um): within 1 % at W/b = 0.5, while a
-// strip 0.2 mm above a ground plane would read 13.10 ohm at W/b = 1 (field:
-// 15.62 ohm) and 2.04 ohm at W/b = 2 (field: 8.69 ohm).
-TEST(PlanarStripline, OffsetCorrectionKeepsToItsWidthRange) {
-  const double b = 1.6e-3, t = 17e-6, er = 4.4;
+// The offset correction holds as long as the form stays within 1 % of a 2-D
+// quasi-static field solution of the strip; where it takes off more, as for
+// wide strips away from the centre, the strip is refused. The field values:
+// boundary elements with the Green's function of the two planes, extrapolated
+// in the mesh (scripts/offset_stripline_field.cpp; Cohn's centred strips to
+// 1e-8). The form is written out here from the half striplines (Cohn's thin
+// strip, Wheeler's thick one) and the correction.
+TEST(PlanarStripline, OffsetCorrectionHoldsWhereTheFieldSolutionAgrees) {
   struct Case {
-    double location;
-    double field;  // ohm, finite-volume Laplace solution, extrapolated in the mesh
+    double b, w, t, bl, er;
+    double field;  // ohm
+    bool refused;
   };
-  const Case cases[] = {{0.2e-3, 26.171}, {0.32e-3, 34.540}, {0.48e-3, 41.619}, {0.72e-3, 46.271}};
+  const Case cases[] = {
+      // One micrometre, and 0.1 um, off the centre: the correction vanishes.
+      {2e-3, 1.6e-3, 0.0, 1e-3 - 1e-6, 2.2, 51.1771, false},
+      {2e-3, 1.02e-3, 0.0, 1e-3 - 1e-7, 2.2, 66.9818, false},
+      // 0.05 mm off the centre: wide strips hold up to W/b of about 2.7.
+      {2e-3, 4e-3, 0.0, 0.95e-3, 2.2, 25.9536, false},
+      {2e-3, 5.2e-3, 0.0, 0.95e-3, 2.2, 20.8320, false},
+      {2e-3, 6e-3, 0.0, 0.95e-3, 2.2, 18.4100, true},
+      // Copper strips at various offsets.
+      {1.6e-3, 0.8e-3, 17e-6, 0.2e-3, 4.4, 26.1847, false},
+      {1.6e-3, 0.8e-3, 17e-6, 0.32e-3, 4.4, 34.5560, false},
+      {1.6e-3, 0.8e-3, 17e-6, 0.48e-3, 4.4, 41.6358, false},
+      {1.6e-3, 0.8e-3, 17e-6, 0.72e-3, 4.4, 46.2881, false},
+      {1.6e-3, 1.6e-3, 17e-6, 0.48e-3, 4.4, 26.7020, true},
+      {1.6e-3, 1.6e-3, 17e-6, 0.2e-3, 4.4, 15.6379, true},
+      {1.6e-3, 0.7e-3, 35e-6, 0.3e-3, 3.5, 39.8018, false},
+      {0.5e-3, 0.3e-3, 17e-6, 0.1e-3, 9.8, 19.9481, false},
+      {0.5e-3, 0.4e-3, 17e-6, 0.1e-3, 9.8, 16.4732, true},
+      // A thick strip.
+      {1e-3, 0.9e-3, 0.1e-3, 0.2e-3, 10.0, 14.1788, true},
+  };
+  const std::string limit =
+      "Conductor width exceeds offset-stripline model limit for its offset and thickness";
   for (const Case& c : cases) {
-    OSLSubstrate o({b, er, 0.0, c.location}, no_conductor());
-    o.conductor_thickness = t;
+    SCOPED_TRACE("W " + std::to_string(c.w) + ", bl " + std::to_string(c.bl) + ", t " +
+                 std::to_string(c.t) + ", er " + std::to_string(c.er));
+    const double s = std::min(c.bl, c.b - c.t - c.bl), big = c.b - c.t - s;
+    auto half = [&](double spacing) {
+      return c.t == 0.0 ? exact_thin_stripline(c.w / spacing, c.er)
+                        : wheeler_thick_stripline(c.w, spacing, c.t, c.er);
+    };
+    const double z1 = half(2.0 * big + c.t), z2 = half(2.0 * s + c.t);
+    const double z = 2.0 * z1 * z2 / (z1 + z2);
+    const double form = z - 0.26 * pi / 8.0 * z * z * std::pow(0.5 - (c.t / 2.0 + s) / c.b, 2.2) *
+                                std::pow((c.w + c.t) / c.b, 2.9);
+    OSLSubstrate o({c.b, c.er, 0.0, c.bl}, no_conductor());
+    o.conductor_thickness = c.t;
     ResultTable reference = tables(), result = tables();
-    o.analyze_offset_stripline(0, 0.5 * b, reference, result);
-    EXPECT_NEAR(result[0][0], c.field, 0.01 * c.field) << "bl = " << c.location;
+    const std::string error = error_of([&] { o.analyze_offset_stripline(0, c.w, reference, result); });
+    if (c.refused) {
+      EXPECT_EQ(error, limit);
+      EXPECT_GT(std::fabs(form / c.field - 1.0), 0.01) << "form " << form;
+      double l = 0.0, g = 0.0, cap = 0.0;
+      EXPECT_EQ(error_of([&] { o.lineQuantities(c.w, s, c.t, c.b, c.er, c.er, 0.0, l, g, cap); }),
+                limit);
+    } else {
+      EXPECT_EQ(error, "no error");
+      EXPECT_NEAR(result[0][0], form, 2e-6 * form);
+      EXPECT_NEAR(result[0][0], c.field, 0.01 * c.field);
+    }
   }
-  const std::string range = "Conductor width exceeds offset-stripline model limit [W/b <= 0.5]";
-  OSLSubstrate o({b, er, 0.0, 0.2e-3}, no_conductor());
-  o.conductor_thickness = t;
-  ResultTable reference = tables(), result = tables();
-  for (double u : {0.5000001, 1.0, 2.0}) {
-    EXPECT_EQ(error_of([&] { o.analyze_offset_stripline(0, u * b, reference, result); }), range)
-        << "W/b = " << u;
-  }
-  double l = 0.0, g = 0.0, c = 0.0;
-  EXPECT_EQ(error_of([&] { o.lineQuantities(b, 0.2e-3, t, b, er, er, 0.0, l, g, c); }), range);
+  // The strip 1 um off the centre against the centred one.
+  OSLSubstrate centred({2e-3, 2.2, 0.0, 1e-3}, no_conductor()), off({2e-3, 2.2, 0.0, 1e-3 - 1e-6},
+                                                                     no_conductor());
+  ResultTable reference = tables(), result = tables(), off_result = tables();
+  centred.analyze_offset_stripline(0, 1.6e-3, reference, result);
+  off.analyze_offset_stripline(0, 1.6e-3, reference, off_result);
+  EXPECT_NEAR(result[0][0], 51.213, 5e-4);
+  EXPECT_NEAR(off_result[0][0], 51.212, 5e-4);
   // A centred strip takes no correction and keeps every width.
-  OSLSubstrate centred({b, er, 0.0, (b - t) / 2.0}, no_conductor());
-  centred.conductor_thickness = t;
-  EXPECT_EQ(error_of([&] { centred.analyze_offset_stripline(0, 2.0 * b, reference, result); }),
+  const double b = 1.6e-3, t = 17e-6, er = 4.4;
+  OSLSubstrate middle({b, er, 0.0, (b - t) / 2.0}, no_conductor());
+  middle.conductor_thickness = t;
+  EXPECT_EQ(error_of([&] { middle.analyze_offset_stripline(0, 2.0 * b, reference, result); }),
             "no error");
-  EXPECT_NEAR(result[0][0], wheeler_thick_stripline(2.0 * b, b, t, er),
-              1e-9 * result[0][0]);
+  EXPECT_NEAR(result[0][0], wheeler_thick_stripline(2.0 * b, b, t, er), 1e-9 * result[0][0]);
 }
 
-// A section of a tapered offset stripline is a stripline of the medium's
-// ground-plane spacing, thick strips included.
-TEST(PlanarStripline, TaperOnOffsetStriplineUsesTheMediumSpacing) {
-  const double b = 2e-3, t = 1e-5, er = 2.2, f = 1e9;
-  OSLSubstrate o({b, er, 0.0, 0.5e-3}, no_conductor());
-  double width = 0.0, z0 = 0.0;
+// A section of a tapered offset stripline is the medium's own offset strip
+// at the section's width: the impedance and conductor loss of its static
+// analysis at the medium's spacing and location, with its refusals. An
+// impedance kind answers the width at which that analysis meets the
+// section's impedance.
+TEST(PlanarStripline, TaperOnOffsetStriplineAnswersTheOffsetAnalysis) {
+  const double b = 2e-3, er = 2.2, tand = 1e-3, t = 17e-6, bl = 0.3e-3, rs = 0.02, f = 1e9;
+  auto medium = [&](double location) {
+    OSLSubstrate o({b, er, tand, location}, no_conductor());
+    o.conductor_thickness = t;
+    o.surface_resistance = rs;
+    return o;
+  };
+  OSLSubstrate o = medium(bl);
+  // The medium's analysis: Z0 and the conductor-loss factor, or its refusal.
+  auto analysis = [&](OSLSubstrate& m, double w, double& factor) {
+    ResultTable reference = tables(), result = tables();
+    const std::string error =
+        error_of([&] { m.analyze_offset_stripline(0, w, reference, result); });
+    factor = reference[6][0];
+    return std::make_pair(reference[0][0], error);
+  };
+  auto section = [&](OSLSubstrate& m, std::int32_t kind, double w, double z_start, double z_end,
+                     double& width, double& z0, std::complex<double>& gamma) {
+    return error_of([&] {
+      m.taper_section(f, kind, 2, 1, w, w, b, 0.0, t, er, tand, 0.0, 0.0, 0.0, rs, z_start,
+                      z_end, width, z0, gamma);
+    });
+  };
+  const double beta = 2.0 * pi * f * std::sqrt(er) / c0;
+  const double alpha_d = pi * f * std::sqrt(er) * tand / c0;
+
+  double factor = 0.0, width = 0.0, z0 = 0.0;
   std::complex<double> gamma;
-  o.taper_section(f, 1, 4, 1, 1e-3, 2e-3, b, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                  width, z0, gamma);
-  EXPECT_NEAR(width, 1.125e-3, 1e-15);
-  const double expected = wheeler_thick_stripline(1.125e-3, b, t, er);
-  EXPECT_NEAR(z0, expected, 1e-9 * expected);
-  EXPECT_NEAR(gamma.imag(), 2.0 * pi * f * std::sqrt(er) / c0, 1e-12 * gamma.imag());
-  // Impedance kinds synthesise a width of that spacing.
-  o.taper_section(f, 2, 2, 1, 0.0, 0.0, b, 0.0, t, er, 0.0, 0.0, 0.0, 0.0, 0.0, 40.0, 60.0,
-                  width, z0, gamma);
-  EXPECT_DOUBLE_EQ(z0, 45.0);
-  EXPECT_NEAR(wheeler_thick_stripline(width, b, t, er), 45.0, 0.005 * 45.0);
+  const auto own = analysis(o, 0.6e-3, factor);
+  EXPECT_NEAR(own.first, 59.444, 5e-4);
+  EXPECT_EQ(section(o, 1, 0.6e-3, 0.0, 0.0, width, z0, gamma), "no error");
+  EXPECT_EQ(width, 0.6e-3);
+  EXPECT_NEAR(z0, own.first, 1e-12 * own.first);
+  EXPECT_NEAR(gamma.real(), alpha_d + rs * factor, 1e-12 * gamma.real());
+  EXPECT_NEAR(gamma.imag(), beta, 1e-12 * beta);
+
+  // Z0 from 40 to 60 ohm, the first of two sections: 45 ohm.
+  EXPECT_EQ(section(o, 2, 0.0, 40.0, 60.0, width, z0, gamma), "no error");
+  EXPECT_EQ(z0, 45.0);
+  const auto met = analysis(o, width, factor);
+  EXPECT_NEAR(met.first, 45.0, 1e-9 * 45.0);
+  EXPECT_NEAR(gamma.real(), alpha_d + rs * factor, 1e-9 * gamma.real());
+
+  // The analysis' refusals: a strip narrower than thick, one too wide for
+  // its offset, a location beyond the upper plane; no width meets 5 ohm
+  // within the model, nor 2 kilo-ohm.
+  OSLSubstrate beyond = medium(b);
+  struct Case {
+    OSLSubstrate* m;
+    double w;
+  };
+  for (const Case& c : {Case{&o, 10e-6}, Case{&o, 4e-3}, Case{&beyond, 0.6e-3}}) {
+    const std::string refusal = analysis(*c.m, c.w, factor).second;
+    EXPECT_NE(refusal, "no error") << c.w;
+    EXPECT_EQ(section(*c.m, 1, c.w, 0.0, 0.0, width, z0, gamma), refusal) << c.w;
+  }
+  for (double target : {5.0, 2e3}) {
+    EXPECT_EQ(section(o, 2, 0.0, target, target, width, z0, gamma),
+              "Stripline synthesis: impedance out of model range")
+        << target;
+  }
 }
 
 }  // namespace

@@ -259,40 +259,40 @@ TEST_F(WaveguideRoad, SectionIsReciprocalBelowCutoff) {
   }
 }
 
+// Values the computation reads and cannot use are refused; a device that
+// does not read a value commits whatever it holds. The termination reads
+// no conductor value and no loss tangent, and layer 3 is not in use here.
 TEST_F(WaveguideRoad, MediumValuesTheComputationCannotUseAreRefused) {
   const double nan = std::nan("");
   const double inf = HUGE_VAL;
-  const std::string er_finite = "Dielectric constant ER must be a finite value";
+  const std::string finite = " must be a finite value";
+  const std::string er_finite = "Dielectric constant ER" + finite;
   const std::string er_low = "Dielectric constant must be greater or equal to 1";
-  const std::string ur_finite = "Relative permeability UR must be a finite value";
+  const std::string ur_finite = "Relative permeability UR" + finite;
   const std::string ur_low = "Relative permeability must be greater or equal to 1";
-  const std::string non_negative = " must be a finite value greater or equal to 0";
   struct bad_value {
     const char* parameter;
     double value;
-    std::string text;
+    std::string section;       // the refusal, empty when it commits
+    bool termination_refused;  // with the section's text
   };
   const std::vector<bad_value> cases = {
-      {"ER", nan, er_finite},
-      {"ER", inf, er_finite},
-      {"ER", 0.5, er_low},
-      {"UR", nan, ur_finite},
-      {"UR", inf, ur_finite},
-      {"UR", -inf, ur_finite},
-      {"UR", 0.5, ur_low},
-      {"TAND", nan, "Loss tangent TAND" + non_negative},
-      {"TAND", inf, "Loss tangent TAND" + non_negative},
-      {"TAND", -1e-3, "Loss tangent TAND" + non_negative},
-      {"MET1", inf, "Conductor resistivity MET1" + non_negative},
-      {"MET1", -1.72, "Conductor resistivity MET1" + non_negative},
-      {"MET2", nan, "Conductor resistivity MET2" + non_negative},
-      {"MET3", -1.0, "Conductor resistivity MET3" + non_negative},
-      {"T1", nan, "Conductor thickness T1" + non_negative},
-      {"T1", -1e-6, "Conductor thickness T1" + non_negative},
-      {"T2", inf, "Conductor thickness T2" + non_negative},
-      {"T3", -1e-6, "Conductor thickness T3" + non_negative},
-      {"RGH", nan, "Surface roughness RGH" + non_negative},
-      {"RGH", -1e-7, "Surface roughness RGH" + non_negative},
+      {"ER", nan, er_finite, true},
+      {"ER", inf, er_finite, true},
+      {"ER", 0.5, er_low, true},
+      {"UR", nan, ur_finite, true},
+      {"UR", inf, ur_finite, true},
+      {"UR", -inf, ur_finite, true},
+      {"UR", 0.5, ur_low, true},
+      {"TAND", nan, "Loss tangent TAND" + finite, false},
+      {"TAND", inf, "Loss tangent TAND" + finite, false},
+      {"MET1", inf, "Conductor resistivity MET1" + finite, false},
+      {"MET2", nan, "Conductor resistivity MET2" + finite, false},
+      {"T1", nan, "Conductor thickness T1" + finite, false},
+      {"T2", inf, "Conductor thickness T2" + finite, false},
+      {"RGH", nan, "Surface roughness RGH" + finite, false},
+      {"T3", -inf, "Conductor thickness T3" + finite, false},
+      {"MET3", nan, "", false},
   };
   host.frequencies = {1e9, 1e10};
   int i = 0;
@@ -303,22 +303,182 @@ TEST_F(WaveguideRoad, MediumValuesTheComputationCannotUseAreRefused) {
     file_medium(medium.c_str(), {{"ER", 2.2}, {"MET1", 1.72}, {"T1", 1e-5}, {"MET2", 2.44},
                                  {"T2", 1e-6}, {"TAND", 1e-4}, {c.parameter, c.value}});
     host.clear_records();
-    expect_refused(commit_section(medium.c_str(), a_guide, b_guide, 0.05), c.text);
+    const std::uint32_t section = commit_section(medium.c_str(), a_guide, b_guide, 0.05);
+    if (c.section.empty()) {
+      EXPECT_NE(section, NO_HANDLE);
+      EXPECT_TRUE(host.messages.empty());
+    } else {
+      expect_refused(section, c.section);
+    }
     host.clear_records();
-    expect_refused(commit_termination(medium.c_str(), a_guide, b_guide), c.text);
+    const std::uint32_t termination = commit_termination(medium.c_str(), a_guide, b_guide);
+    if (c.termination_refused) {
+      expect_refused(termination, c.section);
+    } else {
+      EXPECT_NE(termination, NO_HANDLE);
+      EXPECT_TRUE(host.messages.empty());
+      for (double v : last_data()) EXPECT_TRUE(std::isfinite(v));
+    }
   }
 }
 
-TEST_F(WaveguideRoad, AnalysisFrequenciesTheComputationCannotUseAreRefused) {
+// Finite medium values keep the meaning the conductor and dielectric forms
+// give them: a resistivity or thickness not above 0 is a layer that is not
+// there, a thickness not above 0 ends the stack, the roughness enters
+// squared. Each card gives bit for bit the data of the card it stands for;
+// the termination reads neither the conductor nor the loss tangent.
+TEST_F(WaveguideRoad, FiniteMediumValuesKeepTheirMeaning) {
+  using card = std::vector<std::pair<const char*, double>>;
+  struct same_data {
+    const char* name;
+    card values, reference;
+    bool section;  // else the termination only
+  };
+  const std::vector<same_data> cases = {
+      {"resistivity -1", {{"MET1", -1.0}}, {}, true},
+      {"thickness -1e-6", {{"MET1", 1.72}, {"T1", -1e-6}}, {}, true},
+      {"layer 2 of resistivity -1 and thickness 0", {{"MET1", 1.72}, {"MET2", -1.0}, {"T2", 0.0}},
+       {{"MET1", 1.72}}, true},
+      {"roughness -1e-6", {{"MET1", 1.72}, {"RGH", -1e-6}}, {{"MET1", 1.72}, {"RGH", 1e-6}}, true},
+      {"loss tangent -1e-3", {{"TAND", -1e-3}}, {}, false},
+      {"conductor values and loss tangent not finite",
+       {{"MET1", std::nan("")}, {"T1", HUGE_VAL}, {"RGH", -HUGE_VAL}, {"TAND", std::nan("")}}, {},
+       false},
+  };
+  host.frequencies = {0.0, 5.0, 1e9, 4e9, 4.5e9, 1e10, 2e10};
+  int i = 0;
+  for (const same_data& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string medium = "kept_SUB" + std::to_string(i);
+    const std::string reference = "kept_REF" + std::to_string(i++);
+    card values = c.values, reference_values = c.reference;
+    values.insert(values.begin(), {"ER", 2.2});
+    reference_values.insert(reference_values.begin(), {"ER", 2.2});
+    file_medium(medium.c_str(), values);
+    file_medium(reference.c_str(), reference_values);
+    for (bool section_device : {true, false}) {
+      if (section_device && !c.section) continue;
+      const char* device = section_device ? "section" : "termination";
+      auto commit = [&](const std::string& m) {
+        host.clear_records();
+        const std::uint32_t handle = section_device
+                                         ? commit_section(m.c_str(), a_guide, b_guide, 0.05)
+                                         : commit_termination(m.c_str(), a_guide, b_guide);
+        EXPECT_NE(handle, NO_HANDLE) << m << " " << device;
+        EXPECT_TRUE(host.messages.empty()) << m << " " << device;
+        return last_data();
+      };
+      const std::vector<double> got = commit(medium);
+      const std::vector<double> want = commit(reference);
+      ASSERT_EQ(got.size(), want.size()) << device;
+      for (std::size_t k = 0; k < got.size(); ++k)
+        EXPECT_EQ(got[k], want[k]) << "value " << k << " " << device;
+    }
+  }
+}
+
+// A negative loss tangent is not clamped: the filled section gains what
+// the loss over its length, taken as the loss tangent itself, gives.
+// A negative roughness is the roughness of the same size.
+TEST_F(WaveguideRoad, NegativeLossTangentAndRoughnessAreComputedAsGiven) {
+  const double er = 2.2, tand = -1e-3, length = 0.05;
+  const double copper = 1.72e-8, rough = -1e-6;
+  file_medium("gain_SUB", {{"ER", er}, {"TAND", tand}});
+  file_medium("rough_SUB", {{"ER", 1.0}, {"MET1", 1.72}, {"RGH", rough}});
+  host.frequencies = {6.5e9, 1e10, 2e10};
+  const double a = a_guide, b = b_guide;
+  for (bool filled : {true, false}) {
+    SCOPED_TRACE(filled ? "filled, tan delta -1e-3" : "copper, roughness -1 um");
+    host.clear_records();
+    ASSERT_NE(commit_section(filled ? "gain_SUB" : "rough_SUB", a, b, length), NO_HANDLE);
+    const std::vector<double> data = last_data();
+    for (std::size_t n = 0; n < host.frequencies.size(); ++n) {
+      const double f = host.frequencies[n];
+      const double eps = filled ? er : 1.0;
+      const double k = k0(f) * std::sqrt(eps);
+      const double bt = std::sqrt(k * k - kc(a) * kc(a));
+      const double eta_m = eta / std::sqrt(eps);
+      const double z = 2.0 * b / a * eta_m * k / bt;
+      double alpha = 0.0;
+      if (filled) {
+        // A loss tangent not above 0 is the attenuation over the length
+        // itself, carried like the loss above cut-off by 1 / q = kc / beta.
+        alpha = tand * kc(a) / bt / length;
+      } else {
+        // Pozar's TE10 wall loss of copper, Hammerstad's roughness factor.
+        const double delta = std::sqrt(copper / (pi * f * 4e-7 * pi));
+        const double rs = copper / delta *
+                          (1.0 + 2.0 / pi * std::atan(1.4142136 * (rough / delta) * (rough / delta)));
+        alpha = rs * (2.0 * b * kc(a) * kc(a) + a * k * k) / (a * b * bt * k * eta_m);
+      }
+      const std::vector<cplx> want = line_s(z, cplx(alpha, bt) * length);
+      const std::vector<cplx> got = point_s(data, n);
+      for (int e = 0; e < 4; ++e)
+        EXPECT_NEAR(std::abs(got[e] - want[e]), 0.0, 1e-9 * std::abs(want[e]))
+            << "entry " << e << " at " << f << ": " << got[e] << " want " << want[e];
+    }
+  }
+}
+
+// The TE10 computation works from 10 Hz: a termination evaluated at 10 Hz
+// or below answers the floor admittance -1e9 j siemens without reaching its
+// medium, whatever the medium holds.
+TEST_F(WaveguideRoad, TerminationAtTheFloorAnswersWhateverItsMediumHolds) {
+  const double nan = std::nan("");
+  const std::vector<std::pair<const char*, double>> media = {
+      {"ER", nan}, {"UR", nan}, {"ER", 0.5}, {"UR", -HUGE_VAL}, {"TAND", nan}, {"MET1", nan}};
+  host.frequencies = {-1e9, 0.0, 5.0, 10.0};
+  const cplx y(0.0, -1e9);
+  const cplx s = (1.0 - z_ref * y) / (1.0 + z_ref * y);
+  int i = 0;
+  for (const auto& value : media) {
+    SCOPED_TRACE(std::string(value.first) + " = " + std::to_string(value.second));
+    const std::string medium = "floor_SUB" + std::to_string(i++);
+    file_medium(medium.c_str(), {value});
+    host.clear_records();
+    ASSERT_NE(commit_termination(medium.c_str(), a_guide, b_guide), NO_HANDLE);
+    EXPECT_TRUE(host.messages.empty());
+    const std::vector<double> data = last_data();
+    ASSERT_EQ(data.size(), 1u + 3u * host.frequencies.size());
+    for (std::size_t k = 0; k < host.frequencies.size(); ++k) {
+      EXPECT_EQ(data[1 + 3 * k], host.frequencies[k]);
+      EXPECT_NEAR(data[2 + 3 * k], s.real(), 1e-15);
+      EXPECT_NEAR(data[3 + 3 * k], s.imag(), 1e-15);
+    }
+  }
+}
+
+// Frequencies below the floor are evaluated at the floor and handed over
+// as given; only one that is not finite is refused.
+TEST_F(WaveguideRoad, AnalysisFrequenciesBelowTheFloorAreEvaluatedThere) {
   file_medium("freq_AIR", {{"ER", 1.0}});
-  const std::string text = "Analysis frequency must be a finite value greater or equal to 0";
-  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, -1e9}) {
+  const std::string text = "Analysis frequency must be a finite value";
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
     SCOPED_TRACE(bad);
     host.frequencies = {1e10, bad, 2e10};
     host.clear_records();
     expect_refused(commit_section("freq_AIR", a_guide, b_guide, 0.05), text);
     host.clear_records();
     expect_refused(commit_termination("freq_AIR", a_guide, b_guide), text);
+  }
+  host.frequencies = {-1e9, 10.0, 1e10};
+  for (bool section_device : {true, false}) {
+    SCOPED_TRACE(section_device ? "section" : "termination");
+    host.clear_records();
+    const std::uint32_t handle = section_device
+                                     ? commit_section("freq_AIR", a_guide, b_guide, 0.05)
+                                     : commit_termination("freq_AIR", a_guide, b_guide);
+    ASSERT_NE(handle, NO_HANDLE);
+    const std::vector<double> data = last_data();
+    const std::size_t point = section_device ? 9 : 3;
+    ASSERT_EQ(data.size(), 1 + 3 * point);
+    EXPECT_EQ(data[1], -1e9);
+    EXPECT_EQ(data[1 + 2 * point], 1e10);
+    for (std::size_t v = 1; v < point; ++v) EXPECT_EQ(data[1 + v], data[1 + point + v]) << v;
+    const wavepath_test::host_object* made =
+        host.find_object("model", host.calls_to("add_model").back().args[1]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->reals.at("fstart"), -1e9);
   }
 }
 

@@ -23,9 +23,9 @@ bool Substrate::evaluateAtFrequency(double f, std::int32_t job, std::int32_t spa
                                     const std::uint32_t* request,
                                     const std::vector<double>& inputs, ResultTable& reference,
                                     ResultTable& result) {
-  check_frequency(f);
-  check_conductor_values(*this);
-  if (job == single_line) check_closed_form_line(*this, inputs, false);
+  check_entry_frequency(f, entry_evaluates(*this, job, request, false));
+  check_evaluated_conductor(*this);
+  if (job == single_line) check_closed_form_line(*this, inputs, false, request[2]);
   update_conductor_loss(f);
   if (job == single_line) {
     if (is_coplanar(type())) reference[6][0] = inputs[1];
@@ -50,9 +50,9 @@ bool Substrate::evaluateAtFrequencyRestoring(double f, std::int32_t job, std::in
                                              const std::uint32_t* request,
                                              const std::vector<double>& inputs,
                                              ResultTable& reference, ResultTable& result) {
-  check_frequency(f);
-  check_conductor_values(*this);
-  if (job == single_line) check_closed_form_line(*this, inputs, true);
+  check_entry_frequency(f, entry_evaluates(*this, job, request, true));
+  check_evaluated_conductor(*this);
+  if (job == single_line) check_closed_form_line(*this, inputs, true, request[2]);
   // The medium's frequency comes back on every exit, a refusal included.
   struct RestoreFrequency {
     double& field;
@@ -73,8 +73,8 @@ bool Substrate::prepareAndEvaluateStatic(std::int32_t job, std::int32_t spare,
                                          const std::uint32_t* request,
                                          const std::vector<double>& inputs,
                                          ResultTable& reference, ResultTable& result) {
-  check_conductor_values(*this);
-  if (job == single_line) check_closed_form_line(*this, inputs, false);
+  check_gathered_conductor(*this);
+  if (job == single_line) check_closed_form_line(*this, inputs, false, request[2]);
   prepare_conductor();
   evaluateStatic(job, spare, request, inputs, reference, result);
   return true;
@@ -83,9 +83,8 @@ bool Substrate::prepareAndEvaluateStatic(std::int32_t job, std::int32_t spare,
 void Substrate::evaluateStatic(std::int32_t job, std::int32_t spare,
                                const std::uint32_t* request, const std::vector<double>& inputs,
                                ResultTable& reference, ResultTable& result) {
-  check_conductor_values(*this);
   if (job == single_line) {
-    check_closed_form_line(*this, inputs, false);
+    check_closed_form_line(*this, inputs, false, request[2]);
     if (is_coplanar(type())) reference[6][0] = inputs[1];
     if (is_spectral_single(type())) {
       reference[6][0] = 0.0;

@@ -29,15 +29,16 @@ void Substrate::lineQuantities(double w, double h, double t, double hu, double e
       if (std::fabs(b - 2.0 * s_small - t) / (b + planar_guard) <= 1e-4) {
         stripline_z0(w, b, t, v, z);
       } else {
-        check_offset_correction_width(w, b);
         double z1 = 0.0;
         double z2 = 0.0;
         stripline_z0(w, 2.0 * s_large + t, t, v, z1);
         stripline_z0(w, 2.0 * s_small + t, t, v, z2);
         z = 2.0 * z1 * z2 / (z1 + z2 + planar_guard);
-        z -= 0.125 * 0.8168140899333463 * z * z *
-             std::pow(std::fabs(0.5 - (t / 2.0 + s_small) / b), 2.2) *
-             std::pow(std::fabs((w + t) / b), 2.9);
+        const double taken = 0.125 * 0.8168140899333463 * z * z *
+                             std::pow(std::fabs(0.5 - (t / 2.0 + s_small) / b), 2.2) *
+                             std::pow(std::fabs((w + t) / b), 2.9);
+        check_offset_correction(w, b, t, s_small, z, taken);
+        z -= taken;
         if (z <= 0.0)
           throw std::domain_error(
               "The model limits have been reached. Please use the Torvel Fieldsolver in this "

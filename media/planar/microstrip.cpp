@@ -137,14 +137,12 @@ void MSSubstrate::dispersive_eps_eff(double f, double u, double h, double er, do
     const double fk =
         149896229.0 * std::atan(er * std::sqrt(e_s - 1.0) / s) / (planar_pi * h * s);
     const double f50 = fk / (0.75 + (0.75 - 0.332 / std::pow(er, 1.73)) * u);
-    // Kobayashi's exponent: m0 in 1/(1 + sqrt(W/h)), mc in 1/(1 + W/h), their
-    // product at most 2.32.
-    const double gr = 1.0 / (1.0 + std::sqrt(u));
-    const double m0 = 1.0 + gr + 0.32 * gr * gr * gr;
+    // A law of Kobayashi's form, both exponent terms in 1/(1 + W/h).
     const double g = 1.0 / (1.0 + u);
+    const double m0 = 1.0 + g + 0.31 * g * g * g;
     const double mc =
         u <= 0.7 ? 1.0 + 1.4 * g * (0.15 - 0.235 * std::exp(-0.45 * f / f50)) : 1.0;
-    e_f = er - (er - e_s) / (1.0 + std::pow(f / f50, std::min(m0 * mc, 2.32)));
+    e_f = er - (er - e_s) / (1.0 + std::pow(f / f50, m0 * mc));
   } else {
     throw std::domain_error("Dielectric constant out of range: [1 <= er <= 128]");
   }

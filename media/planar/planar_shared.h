@@ -34,9 +34,24 @@ double shared_open_end_length(double w, double h, double er, double e);
 void shared_stripline_z0(Substrate& s, double w, double b, double t, double er, double& z0,
                          bool check);
 void shared_stripline_conductor_loss(double w, double b, double t, double er, double& factor);
-// The offset-stripline correction holds for strips up to half the
-// ground-plane spacing wide; wider ones are refused.
-void check_offset_correction_width(double w, double b);
+// The largest share of the two half striplines' parallel combination that
+// the offset-stripline correction may take off before the form lies more
+// than 1 % below the quasi-static field solution of the strip, as fitted
+// from it by scripts/offset_stripline_field.cpp. nu = W/(b - t), delta =
+// 0.5 - s/(b - t) for the gap s to the nearer ground plane, tau = t/b.
+double allowed_offset_correction(double nu, double delta, double tau);
+// Refuses a strip of width w and thickness t, the nearer plane s away,
+// from whose parallel combination z the correction takes more than that.
+void check_offset_correction(double w, double b, double t, double s, double z, double taken);
+// The offset stripline's strip of width w and thickness t in a filling er,
+// tand at the medium's spacing and location, as its static analysis forms
+// it: impedance, conductor-loss factor and per-length L, G/omega, C, with
+// the analysis' refusals.
+void offset_static_line(Substrate& s, double w, double t, double er, double tand, double& z0,
+                        double& factor, double& l, double& g, double& c);
+// The width of that strip whose impedance is z_target, within the widths
+// the analysis takes.
+void offset_synthesis(Substrate& s, double z_target, double t, double er, double& w);
 void shared_stripline_width(double z0, double b, double t, double er, double& w);
 double shared_stripline_open_end_length(double w, double b, double er);
 void shared_stripline_analysis(Substrate& s, double f, double w, double b, double t,
@@ -56,11 +71,24 @@ void shared_coplanar_dielectric_loss(double er, double e, double tand, double f,
 // naming the value). The evaluation entries check before they change the
 // conductor state or write a table.
 void check_frequency(double f);
-void check_conductor_values(const Substrate& s);
+// Whether an entry's job and request evaluate a line on the medium, beyond
+// the conductor step every frequency entry makes (request is read for a
+// single line only).
+bool entry_evaluates(Substrate& s, std::int32_t job, const std::uint32_t* request,
+                     bool restoring);
+// The frequency of an entry: finite for the conductor step, which takes it
+// from 1 Hz up, and not below 0 when a line is evaluated at it.
+void check_entry_frequency(double f, bool evaluated);
+// The conductor values prepare_conductor reads.
+void check_gathered_conductor(const Substrate& s);
+// The gathered layers and the roughness update_conductor_loss reads.
+void check_evaluated_conductor(const Substrate& s);
 // The inputs of a single-line evaluation, which must hold the values it
-// reads, and for a microstrip, stripline or coplanar medium the medium's
-// values and the inputs' own; other media are left alone.
-void check_closed_form_line(Substrate& s, const std::vector<double>& inputs, bool reads_switch);
+// reads, and for a microstrip (requests 1 and 4), stripline or coplanar
+// medium the medium's values and the inputs' own; other media and requests
+// are left alone.
+void check_closed_form_line(Substrate& s, const std::vector<double>& inputs, bool reads_switch,
+                            std::int32_t request);
 void check_microstrip_values(double h, double er, double tand, double hu, double ms, double m,
                              double tanm);
 void check_stripline_values(double b, double er, double tand);

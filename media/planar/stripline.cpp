@@ -14,6 +14,15 @@ namespace {
 const double free_space_impedance = 376.73431;
 const double thirty_pi = 94.24777960769379;
 const double offset_correction = 0.125 * 0.8168140899333463;  // 0.26 pi / 8
+const char* const width_limit =
+    "Conductor width exceeds offset-stripline model limit for its offset and thickness";
+
+// Whether the correction taken off the parallel combination z of a strip of
+// width w and thickness t, the nearer plane s away, stays within its limit.
+bool offset_correction_holds(double w, double b, double t, double s, double z, double taken) {
+  const double inner = b - t;
+  return !(taken > z * allowed_offset_correction(w / inner, 0.5 - s / inner, t / b));
+}
 
 // Dielectric attenuation of a filled line, Np/m from f in GHz.
 double filled_dielectric_loss(double f_ghz, double er, double tand) {
@@ -37,7 +46,107 @@ void centred_static(Substrate& s, double w, double b, double t, double er, doubl
   store_result(reference[6][0], factor, loss_factor_name);
 }
 
+// The offset strip's own refusals of its thickness and location.
+void check_offset_strip(double w, double b, double t, double location) {
+  if (t > w || t >= 0.9 * b)
+    throw std::domain_error("Conductor thickness exceeds model limit [T < 0.5H, T/B <= 0.9, T<w]");
+  if (location > b - t)
+    throw std::domain_error("Conductor location exceeds model limit [bl <= b-t]");
+}
+
+// The impedance of the medium's strip of width w and thickness t in er, as
+// the static analysis forms it; within_limit tells whether the offset
+// correction stays within its limit, and factor (when asked for) is the
+// conductor-loss factor.
+double offset_strip_z0(Substrate& s, double w, double t, double er, bool& within_limit,
+                       double* factor) {
+  const double b = s.h();
+  const double location = s.bl();
+  const double s1 = b - t - location;
+  const double s_small = std::min(location, s1);
+  const double s_large = std::max(location, s1);
+  within_limit = true;
+  double z0 = 0.0;
+  if (s_small == b / 2.0 || std::fabs(b - 2.0 * s_small - t) / b <= 1e-4) {
+    s.stripline_z0(w, b, t, er, z0);
+    if (factor) s.stripline_conductor_loss(w, b, t, er, *factor);
+    return z0;
+  }
+  const double b1 = 2.0 * s_large + t;
+  const double b2 = 2.0 * s_small + t;
+  double z1 = 0.0;
+  double z2 = 0.0;
+  s.stripline_z0(w, b1, t, er, z1);
+  s.stripline_z0(w, b2, t, er, z2);
+  const double z = 2.0 * z1 * z2 / (z1 + z2);
+  const double taken = offset_correction * z * z *
+                       std::pow(0.5 - (t / 2.0 + s_small) / b, 2.2) *
+                       std::pow((t + w) / b, 2.9);
+  within_limit = offset_correction_holds(w, b, t, s_small, z, taken);
+  if (factor) {
+    double f1 = 0.0;
+    double f2 = 0.0;
+    s.stripline_conductor_loss(w, b1, t, er, f1);
+    s.stripline_conductor_loss(w, b2, t, er, f2);
+    *factor = 0.5 * (f1 + f2);
+  }
+  return z - taken;
+}
+
 }  // namespace
+
+void offset_static_line(Substrate& s, double w, double t, double er, double tand, double& z0,
+                        double& factor, double& l, double& g, double& c) {
+  check_offset_strip(w, s.h(), t, s.bl());
+  bool within_limit = true;
+  factor = 0.0;
+  z0 = offset_strip_z0(s, w, t, er, within_limit, &factor);
+  if (!within_limit) throw std::domain_error(width_limit);
+  const double b = s.h();
+  const double location = s.bl();
+  // Its per-length values; they locate the strip from the medium and check
+  // the gap to the nearer plane.
+  s.lineQuantities(w, std::min(location, b - t - location), t, b, er, er, tand, l, g, c);
+}
+
+void offset_synthesis(Substrate& s, double z_target, double t, double er, double& w) {
+  const double b = s.h();
+  const char* const out_of_range = "Stripline synthesis: impedance out of model range";
+  // The narrowest strip the analysis takes has the highest impedance.
+  double lo = t > 0.0 ? t : 1e-9 * b;
+  if (!(lo > 0.0)) throw std::domain_error(out_of_range);
+  check_offset_strip(lo, b, t, s.bl());
+  bool within = true;
+  double z = offset_strip_z0(s, lo, t, er, within, nullptr);
+  if (!(z >= z_target) || !within) throw std::domain_error(out_of_range);
+  // Widen until the impedance is met, or the width leaves the model.
+  double hi = lo;
+  for (;;) {
+    if (hi > 1e3 * b) throw std::domain_error(out_of_range);
+    hi *= 2.0;
+    z = offset_strip_z0(s, hi, t, er, within, nullptr);
+    if (!within || z <= z_target) break;
+    lo = hi;
+  }
+  if (!within) {
+    // The widest strip within the model between lo and hi.
+    double in = lo, out = hi;
+    for (int i = 0; i < 200 && out - in > 1e-15 * out; ++i) {
+      const double mid = 0.5 * (in + out);
+      offset_strip_z0(s, mid, t, er, within, nullptr);
+      (within ? in : out) = mid;
+    }
+    if (offset_strip_z0(s, in, t, er, within, nullptr) > z_target)
+      throw std::domain_error(out_of_range);
+    hi = in;
+  }
+  // The impedance falls with the width.
+  for (int i = 0; i < 200 && hi - lo > 1e-15 * hi; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (offset_strip_z0(s, mid, t, er, within, nullptr) > z_target ? lo : hi) = mid;
+  }
+  w = 0.5 * (lo + hi);
+}
 
 void shared_stripline_z0(Substrate& s, double w, double b, double t, double er, double& z0,
                          bool check) {
@@ -78,11 +187,21 @@ void shared_stripline_conductor_loss(double w, double b, double t, double er, do
   factor = std::sqrt(er) * m * a / (free_space_impedance * b * bb);
 }
 
-void check_offset_correction_width(double w, double b) {
-  // Beyond it the correction over-subtracts: -16 % at W/b = 1 a fifth of the
-  // spacing from a ground plane.
-  if (w / b > 0.5)
-    throw std::domain_error("Conductor width exceeds offset-stripline model limit [W/b <= 0.5]");
+double allowed_offset_correction(double nu, double delta, double tau) {
+  // Fitted as an upper bound of 1 - 0.99 Zfield/Zpc, with 0.001 to spare,
+  // over t/b 0 to 0.6, W/b 0.1 to 40 and the whole offset range
+  // (scripts/offset_stripline_fit.py).
+  const double near = std::max(0.5006 - 1.300 * tau, 0.0) * std::pow(delta, 2.054) *
+                      std::max(1.0 - 1.901 * std::pow(delta, 3.334), 0.0) /
+                      (nu + std::max(-0.03249 + 1.220 * tau + 1.594 * delta, 0.01));
+  // Wheeler's form of a wide thick strip reads high, by up to 1 % at W/b 40.
+  const double wide = (0.00626 - 0.00187 * tau) *
+                      std::max(0.0, std::log(nu / std::max(4.892 - 7.551 * delta, 0.1)));
+  return 0.0117 + near + wide;
+}
+
+void check_offset_correction(double w, double b, double t, double s, double z, double taken) {
+  if (!offset_correction_holds(w, b, t, s, z, taken)) throw std::domain_error(width_limit);
 }
 
 void shared_stripline_width(double z0, double b, double t, double er, double& w) {
@@ -272,15 +391,10 @@ void OSLSubstrate::analyze_offset_stripline(std::int32_t mode, double w,
   const double loss_tangent = tand();
   const double f_ghz = frequency * 1e-9;
 
-  const double s1 = b - t - location;
-  const double s_small = std::min(location, s1);
-  const double s_large = std::max(location, s1);
+  const double s_small = std::min(location, b - t - location);
 
   if (eps < 1.0) throw std::domain_error("Dielectric constant must be greater or equal to 1");
-  if (t > w || t >= 0.9 * b)
-    throw std::domain_error("Conductor thickness exceeds model limit [T < 0.5H, T/B <= 0.9, T<w]");
-  if (location > b - t)
-    throw std::domain_error("Conductor location exceeds model limit [bl <= b-t]");
+  check_offset_strip(w, b, t, location);
 
   double factor = 0.0;
   double alpha_d = 0.0;
@@ -288,30 +402,10 @@ void OSLSubstrate::analyze_offset_stripline(std::int32_t mode, double w,
     centred_static(*this, w, b, t, eps, loss_tangent, reference, result, factor);
   } else if (mode == 0) {
     double z0 = 0.0;
-    if (std::fabs(b - 2.0 * s_small - t) / b <= 1e-4) {
-      stripline_z0(w, b, t, eps, z0);
-      stripline_conductor_loss(w, b, t, eps, factor);
-    } else {
-      check_offset_correction_width(w, b);
-      const double b1 = 2.0 * s_large + t;
-      const double b2 = 2.0 * s_small + t;
-      double z1 = 0.0;
-      double z2 = 0.0;
-      stripline_z0(w, b1, t, eps, z1);
-      stripline_z0(w, b2, t, eps, z2);
-      const double z = 2.0 * z1 * z2 / (z1 + z2);
-      z0 = z - offset_correction * z * z * std::pow(0.5 - (t / 2.0 + s_small) / b, 2.2) *
-                   std::pow((t + w) / b, 2.9);
-      double f1 = 0.0;
-      double f2 = 0.0;
-      stripline_conductor_loss(w, b1, t, eps, f1);
-      stripline_conductor_loss(w, b2, t, eps, f2);
-      factor = 0.5 * (f1 + f2);
-    }
     double l = 0.0;
     double g = 0.0;
     double c = 0.0;
-    lineQuantities(w, s_small, t, b, eps, eps, loss_tangent, l, g, c);
+    offset_static_line(*this, w, t, eps, loss_tangent, z0, factor, l, g, c);
     const double alpha_d_static = filled_dielectric_loss(f_ghz, eps, loss_tangent);
     const double alpha_c = factor * rs;
     store_result(reference[3][0], alpha_d_static + alpha_c, total_loss_name);

@@ -50,6 +50,7 @@ void check_taper_arguments(Substrate& s, double f, std::int32_t kind, std::int32
     check_microstrip_arguments(f, h, hu, t, er, tand, ms, m, tanm, rs);
   } else if (medium == 2 || medium == 3) {
     check_stripline_arguments(f, b, t, er, tand, rs);
+    if (medium == 3) media_checks::require_non_negative(s.bl(), "strip location bl");
   } else {
     // The coplanar media evaluate only the phase constant of the filling.
     check_frequency(f);
@@ -67,7 +68,8 @@ void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_
                           std::complex<double>& gamma) {
   const bool microstrip = s.type() == 1;
   // The ground-plane spacing: the given height for a stripline, the medium's
-  // own for an offset stripline; the other media have none.
+  // own for an offset stripline, whose strip it also locates; the other
+  // media have none.
   const double b = s.type() == 2 ? h : s.type() == 3 ? s.h() : 0.0;
   check_taper_arguments(s, f, kind, n, i, w_start, w_end, h, hu, t, er, tand,
                         saturation_magnetization, magnetization, magnetic_loss_tangent, rs, b,
@@ -80,7 +82,18 @@ void shared_taper_section(Substrate& s, double f, std::int32_t kind, std::int32_
   double e_f = 0.0;
   double mu_eff = 0.0;
   double alpha = 0.0;
-  if (kind == 2 || kind == 4) {
+  if (s.type() == 3) {
+    // The medium's own offset strip at the section's width.
+    if (kind == 2 || kind == 4) {
+      z0 = section_mean(kind == 4, n, i, z_start, z_end);
+      media_checks::require_positive(z0, "impedance Z0");
+      offset_synthesis(s, z0, t, er, width);
+    }
+    double z = 0.0, factor = 0.0, l = 0.0, g = 0.0, c = 0.0;
+    offset_static_line(s, width, t, er, tand, z, factor, l, g, c);
+    if (kind != 2 && kind != 4) z0 = z;
+    alpha = planar_pi * f * std::sqrt(er) * tand / planar_c0 + (rs > 0.0 ? rs * factor : 0.0);
+  } else if (kind == 2 || kind == 4) {
     z0 = section_mean(kind == 4, n, i, z_start, z_end);
     if (microstrip) {
       s.microstrip_synthesis(f, width, h, hu, t, er, tand, saturation_magnetization,

@@ -74,8 +74,10 @@ std::int32_t expand_waveguide(system_proxy& system, const std::string& substrate
     return 0;
   }
 
+  // One below the floor of the computation is evaluated at the floor and
+  // handed over as given.
   for (std::uint32_t i = 0; i < count; ++i)
-    media_checks::require_non_negative(values[i], "Analysis frequency");
+    media_checks::require_finite(values[i], "Analysis frequency");
   rect_waveguide element(expansion.geometry, medium, expansion.port_count, expansion.mode);
   element.prepare();
   // Each point is computed, converted and written in one pass. Values
