@@ -256,8 +256,8 @@ TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
       {"infinite cover", 'c', 1, [](P m, V, T) { m.hu_ = infinity; }, "Cover height must be a finite value greater or equal to 0"},
       {"NaN cover", 'c', 4, [](P m, V, T) { m.hu_ = not_a_number; }, "Cover height must be a finite value greater or equal to 0"},
       {"negative height below", 'c', 4, [](P m, V, T) { m.hl_ = -1e-3; }, "Height below the substrate must be a finite value greater or equal to 0"},
-      {"NaN loss tangent", 'c', 1, [](P m, V, T) { m.tand_ = not_a_number; }, "Loss tangent must be a finite value greater or equal to 0"},
-      {"infinite loss tangent", 'c', 2, [](P m, V, T) { m.tand_ = infinity; }, "Loss tangent must be a finite value greater or equal to 0"},
+      {"NaN loss tangent", 'c', 1, [](P m, V, T) { m.tand_ = not_a_number; }, "Loss tangent must be a finite value"},
+      {"infinite loss tangent", 'c', 2, [](P m, V, T) { m.tand_ = infinity; }, "Loss tangent must be a finite value"},
       {"NaN frequency", 'c', 1, [](P, V p, T) { p[46] = not_a_number; }, "Frequency must be a finite value"},
       {"NaN relerror", 'c', 1, [](P, V p, T) { p[44] = not_a_number; }, "Encountered relerror out of range [1.0e-14,1.0e-4]"},
       {"NaN step", 'c', 1, [](P, V p, T) { p[45] = not_a_number; }, "Encountered step out of range [0.0001,0.5]"},
@@ -278,7 +278,7 @@ TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
       {"single: walls of 1e-12", 's', 4, [](P, V, T r) { r[6][0] = r[6][1] = 1e-12; }, "Encountered side wall closer to the lines than box width/nsum"},
       {"single: NaN permittivity", 's', 5, [](P m, V, T) { m.er_ = not_a_number; }, "Dielectric constant must be a finite value"},
       {"single: NaN height", 's', 4, [](P m, V, T) { m.h_ = not_a_number; }, "Substrate height must be a finite value greater than 0"},
-      {"single: NaN loss tangent", 's', 4, [](P m, V, T) { m.tand_ = not_a_number; }, "Loss tangent must be a finite value greater or equal to 0"},
+      {"single: NaN loss tangent", 's', 4, [](P m, V, T) { m.tand_ = not_a_number; }, "Loss tangent must be a finite value"},
       {"single: NaN cover", 's', 5, [](P m, V, T) { m.hu_ = not_a_number; }, "Cover height must be a finite value greater or equal to 0"},
       {"single: negative height below", 's', 4, [](P m, V, T) { m.hl_ = -1e-3; }, "Height below the substrate must be a finite value greater or equal to 0"},
       {"single: NaN medium frequency", 's', 5, [](P m, V, T) { m.frequency = not_a_number; }, "Medium frequency must be a finite value greater or equal to 0"},
@@ -323,5 +323,33 @@ TEST(SpectralEntries, BadRequestValuesAreRefusedByName) {
     EXPECT_EQ(got, c.message) << c.what;
     EXPECT_TRUE(same(ref, ref_before)) << c.what;
     EXPECT_EQ(res, tables()) << c.what;
+  }
+}
+
+TEST(SpectralEntries, ANegativeLossTangentIsTakenAsGiven) {
+  // The dielectric integral of a layer is formed for a positive loss
+  // tangent only: a negative one is solved, as a lossless layer.
+  auto solve = [](std::int32_t kind, double tand, ResultTable& ref) {
+    Planar medium(kind, 4.0, 1e-3, tand, 0.0, 0.5e-3);
+    medium.frequency = 1e9;
+    ResultTable res = tables();
+    std::int32_t k = kind, flag = 0, code = 0;
+    std::vector<double> p = two_lines();
+    double w = 0.5e-3;
+    return wavepath_test::planar::error_of([&] {
+      if (kind == 4)
+        medium.solveSingleLine(flag, k, w, ref, res, code);
+      else
+        medium.solveCoupledLines(k, flag, p, ref, res);
+    });
+  };
+  for (std::int32_t kind : {1, 2, 4}) {
+    SCOPED_TRACE(kind);
+    ResultTable gain = tables(), lossless = tables(), lossy = tables();
+    ASSERT_EQ(solve(kind, -1e-3, gain), "no error");
+    ASSERT_EQ(solve(kind, 0.0, lossless), "no error");
+    ASSERT_EQ(solve(kind, 1e-3, lossy), "no error");
+    EXPECT_GT(lossy[5][0], 0.0);
+    EXPECT_EQ(gain, lossless);
   }
 }

@@ -137,7 +137,7 @@ void check_tables(const ResultTable& reference, const ResultTable& result, int n
 
 void check_dielectric(double h, double tand) {
   media_checks::require_positive(h, "Substrate height");
-  media_checks::require_non_negative(tand, "Loss tangent");
+  media_checks::require_finite(tand, "Loss tangent");
 }
 
 double largest_permittivity(const SpectralRequest& rq) {
