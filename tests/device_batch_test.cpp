@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <random>
@@ -540,6 +541,70 @@ TEST_F(SampleBatch, MarksPrintingAndReaderTexts) {
   host.filter_passes = false;
   EXPECT_EQ(session->print_parameters(handle), 1);
   EXPECT_TRUE(host.messages.empty());
+}
+
+// A reader serves until its batch's models or runs next change. A use past
+// that is an assertion and answers nothing: never freed memory, never the
+// value of whatever took the record's place.
+TEST_F(SampleBatch, AReaderUsedAfterItsBatchChangedAssertsAndAnswersNothing) {
+  struct change_case {
+    const char* change;
+    bool model_reader;
+    std::function<void(std::uint32_t handle)> apply;
+  };
+  const change_case cases[] = {
+      {"consolidation", false, [this](std::uint32_t) { session->message(1); }},
+      {"64 more runs", false,
+       [this](std::uint32_t) {
+         for (int i = 0; i < 64; ++i) add_instance(0, "more", 100.0 + i);
+       }},
+      {"removal", false,
+       [this](std::uint32_t handle) { session->remove_instance(handle); }},
+      {"isolation", false, [this](std::uint32_t handle) { session->isolate(handle); }},
+      {"model id reused", true,
+       [this](std::uint32_t handle) {
+         session->remove_instance(handle);
+         session->remove_instance(0);
+         session->remove_model(0);
+         void* m = session->new_model();
+         session->set_real(m, "K", 99.0);
+         session->commit_model(m);
+       }},
+      {"model changed", true,
+       [this](std::uint32_t) {
+         void* m = session->modify_model(0);
+         session->set_real(m, "K", 99.0);
+         session->commit_model(m);
+       }},
+  };
+  for (const change_case& c : cases) {
+    session.reset(new wavepath_test::host_session(api, host, "Sample_Model"));
+    session->install_host_functions();
+    ASSERT_EQ(session->add_model("M1"), 0) << c.change;
+    // Two instances sharing a run, the second consolidated in it (the one read).
+    add_instance(0, "X0", 5.0);
+    const std::uint32_t handle = add_instance(0, "X1", 5.0);
+    if (std::string(c.change) != "consolidation") session->message(1);
+    void* reader = c.model_reader ? session->model_parameter_reader(0)
+                                  : session->instance_parameter_reader(handle);
+    const char* name = c.model_reader ? "K" : "X";
+    c.apply(handle);
+    wavepath_test::recording_assertions asserts;
+    double value = -1.0;
+    const char* text = "kept";
+    EXPECT_FALSE(session->get_real(reader, name, &value)) << c.change;
+    EXPECT_FALSE(session->get_string(reader, "LABEL", &text)) << c.change;
+    EXPECT_FALSE(session->get_vector_element(reader, name, &value, 0)) << c.change;
+    EXPECT_EQ(value, -1.0) << c.change;
+    EXPECT_STREQ(text, "kept") << c.change;
+    EXPECT_EQ(asserts.texts(),
+              std::vector<std::string>(3, "aimed_at_current_batch() && \"Reader used after its batch changed.\""))
+        << c.change;
+  }
+  // Aimed again, a reader answers the batch as it now is.
+  double k = 0;
+  ASSERT_TRUE(session->get_real(session->model_parameter_reader(0), "K", &k));
+  EXPECT_EQ(k, 99.0);
 }
 
 TEST_F(SampleBatch, HostIndicesOutsideTheTablesAnswerFailures) {

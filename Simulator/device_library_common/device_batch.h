@@ -112,7 +112,7 @@ class device_batch final : public device_batch_base {
   parameter_reader_base* model_parameter_reader(const std::uint32_t& model_id) override {
     VESKO_ASSERT(static_cast<index_t>(model_id) < m_model_entries.size());
     if (static_cast<index_t>(model_id) >= m_model_entries.size()) return nullptr;
-    m_model_reader.aim(&m_model_entries[model_id].model_record());
+    m_model_reader.aim(&m_model_entries[model_id].model_record(), &m_changes);
     return &m_model_reader;
   }
 
@@ -124,7 +124,7 @@ class device_batch final : public device_batch_base {
     const auto* record =
         m_model_entries[static_cast<index_t>(inst_id.model_index())].find_instance_parameters(inst_id);
     if (!record) return nullptr;
-    m_instance_reader.aim(record);
+    m_instance_reader.aim(record, &m_changes);
     return &m_instance_reader;
   }
 
@@ -149,6 +149,7 @@ class device_batch final : public device_batch_base {
     if (instance_identifier_equal()(moved, former)) return false;
     lower_positions_behind(m_instance_from_handle, former, 0xFFFFFFFFu);
     m_instance_from_handle[handle] = moved;
+    note_change();
     return true;
   }
 
@@ -166,6 +167,7 @@ class device_batch final : public device_batch_base {
     lower_positions_behind(m_instance_from_handle, instance_id, behind);
     m_instance_count_dirty = true;
     m_instance_from_handle.free_slot(handle);
+    note_change();
     return true;
   }
 
@@ -190,6 +192,7 @@ class device_batch final : public device_batch_base {
         // Consolidation brings committed instances into the count.
         m_instance_count_dirty = true;
         m_model_offsets_dirty = true;
+        note_change();
         report_break_down(*this);
         return;
       case 2:
@@ -288,6 +291,8 @@ class device_batch final : public device_batch_base {
   const std::deque<entry_type>& model_entries() const { return m_model_entries; }
   system_proxy& system() { return m_system; }
   instance_handle_table& handle_table() { return m_instance_from_handle; }
+  // Every change of the models or runs, which ends the readers' aim.
+  void note_change() { ++m_changes; }
   bool is_free_model_id(std::uint32_t model_id) const {
     for (std::uint32_t id : m_free_model_ids)
       if (id == model_id) return true;
@@ -329,7 +334,9 @@ class device_batch final : public device_batch_base {
            open->identifier().model_index() == static_cast<std::int32_t>(model_id);
   }
   bool give_up_model(std::uint32_t model_id) {
-    return give_up_model_id(m_free_model_ids, model_id, m_model_entries.size());
+    if (!give_up_model_id(m_free_model_ids, model_id, m_model_entries.size())) return false;
+    note_change();
+    return true;
   }
 
   // An identifier of this batch naming an existing model entry.
@@ -366,6 +373,7 @@ class device_batch final : public device_batch_base {
   system_proxy m_system;
   instance_handle_table m_instance_from_handle;
   std::vector<std::uint32_t> m_free_model_ids;
+  std::uint64_t m_changes = 0;
 
   template <class>
   friend class model_parameter_modifier;

@@ -34,9 +34,11 @@ std::int32_t model_parameter_modifier<M>::commit_model() {
           entries.emplace_back(m_model_parameters);
         else
           entries[id] = model_entry<M>(m_model_parameters);  // a reused id starts empty
+        m_batch->note_change();
         result = static_cast<std::int32_t>(m_model_index);
       } else if (m_model_index < entries.size()) {
         entries[m_model_index].model_record() = m_model_parameters;
+        m_batch->note_change();
         result = static_cast<std::int32_t>(m_model_index);
       }
     }
@@ -155,6 +157,7 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       } else {
         m_model_entry->replace_isolated_parameters(m_instance_id, m_instance_parameters);
       }
+      m_batch->note_change();
     } else {
       m_instance_id = instance_identifier();
     }
