@@ -172,8 +172,7 @@ class device_batch final : public device_batch_base {
   }
 
   // A model is given up only once it holds no instance at all, and only once.
-  // Nor while the open instance modifier would commit into it: a new model
-  // could take the freed id over and lose that instance.
+  // An instance modifier still open on it commits nothing afterwards.
   bool remove_model(const std::uint32_t& model_id) override {
     VESKO_ASSERT(model_id < m_model_entries.size());
     if (model_id >= m_model_entries.size()) return false;
@@ -181,7 +180,6 @@ class device_batch final : public device_batch_base {
       VESKO_ASSERT(m_model_entries[model_id].size() == 0);
       return false;
     }
-    if (targeted_by_open_instance(model_id)) return false;
     return give_up_model(model_id);
   }
 
@@ -293,6 +291,15 @@ class device_batch final : public device_batch_base {
   instance_handle_table& handle_table() { return m_instance_from_handle; }
   // Every change of the models or runs, which ends the readers' aim.
   void note_change() { ++m_changes; }
+  // How often the model of this id was removed: an opened modifier that
+  // sees the count move knows its model is gone, even if the id was reused.
+  std::uint32_t model_removals(std::uint32_t model_id) const {
+    return model_id < m_model_removals.size() ? m_model_removals[model_id] : 0;
+  }
+  // Room for the removal count of a model about to be appended.
+  void reserve_model_removals(std::size_t models) {
+    if (m_model_removals.size() < models) m_model_removals.resize(models, 0);
+  }
   bool is_free_model_id(std::uint32_t model_id) const {
     for (std::uint32_t id : m_free_model_ids)
       if (id == model_id) return true;
@@ -328,13 +335,10 @@ class device_batch final : public device_batch_base {
     return (entry.*change)(dev_id.run_index(), dev_id.index_in_run()) ? 1 : 0;
   }
 
-  bool targeted_by_open_instance(std::uint32_t model_id) const {
-    const instance_parameter_modifier<M>* open = m_instance_modifier.get();
-    return open && open->object_kind() != instance_parameter_modifier<M>::invalid &&
-           open->identifier().model_index() == static_cast<std::int32_t>(model_id);
-  }
   bool give_up_model(std::uint32_t model_id) {
+    if (model_id >= m_model_removals.size()) m_model_removals.resize(model_id + 1, 0);
     if (!give_up_model_id(m_free_model_ids, model_id, m_model_entries.size())) return false;
+    ++m_model_removals[model_id];
     note_change();
     return true;
   }
@@ -374,6 +378,7 @@ class device_batch final : public device_batch_base {
   instance_handle_table m_instance_from_handle;
   std::vector<std::uint32_t> m_free_model_ids;
   std::uint64_t m_changes = 0;
+  std::vector<std::uint32_t> m_model_removals;
 
   template <class>
   friend class model_parameter_modifier;

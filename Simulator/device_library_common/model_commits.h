@@ -28,6 +28,7 @@ std::int32_t model_parameter_modifier<M>::commit_model() {
     if (r == 1) {
       entry_vector& entries = *m_entries;
       if (m_mode == create) {
+        m_batch->reserve_model_removals(entries.size() + 1);
         const std::uint32_t id = m_batch->next_model_id();
         m_model_index = id;
         if (id == entries.size())
@@ -67,6 +68,7 @@ void instance_parameter_modifier<M>::begin_new(model_entry<M>* entry, std::int32
   m_port_count = 0;
   m_status = 0;
   m_handle = handle;
+  opened_on(model_id);
 }
 
 template <class M>
@@ -82,6 +84,19 @@ void instance_parameter_modifier<M>::begin_modify(model_entry<M>* me, std::uint3
   m_model_entry = me;
   m_bound_model_modifier = nullptr;
   m_handle = handle;
+  opened_on(id.model_index());
+}
+
+template <class M>
+void instance_parameter_modifier<M>::opened_on(std::int32_t model_id) {
+  m_opened_model = model_id;
+  m_opened_model_removals = m_batch->model_removals(static_cast<std::uint32_t>(model_id));
+}
+
+template <class M>
+bool instance_parameter_modifier<M>::model_removed_since_opened() const {
+  return m_batch->model_removals(static_cast<std::uint32_t>(m_opened_model)) !=
+         m_opened_model_removals;
 }
 
 template <class M>
@@ -120,8 +135,9 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
   // Not opened (or already committed): nothing to commit, no hook to run.
   if (!opened_for_commit()) return instance_identifier();
   // An instance removed since modify_instance has no record left to change,
-  // and its handle may name another instance by now.
-  if (m_obj_type == modify && !names_the_modified_instance()) {
+  // and its handle may name another instance by now; a model removed since
+  // the opening has no place for the instance, even if a new model has its id.
+  if ((m_obj_type == modify && !names_the_modified_instance()) || model_removed_since_opened()) {
     m_instance_id = instance_identifier();
     return finish_commit();
   }
