@@ -213,6 +213,8 @@ class instance_parameter_modifier final : public parameter_modifier_base {
   std::uint32_t m_port_count = 0;
   std::string m_name;
   std::uint32_t m_handle = 0xFFFFFFFFu;
+  // What the placement needs, taken before the hooks run (see model_entry).
+  typename model_entry<M>::prepared_instance m_prepared;
   std::int32_t m_opened_model = -1;
   std::uint32_t m_opened_model_removals = 0;
 };

@@ -154,6 +154,12 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       m_model_entry = &m_batch->model_entries()[static_cast<index_t>(r)];
       m_system->m_current_name = saved;
     }
+    // Taken now: after the set-up has handed the host its element, only a
+    // placement that cannot fail may follow.
+    if (m_obj_type == create)
+      m_model_entry->prepare_instance(m_prepared, m_instance_parameters);
+    else
+      model_entry<M>::prepare_record(m_prepared, m_instance_parameters);
     const model_parameters<M>& model = m_model_entry->model_record();
     m_status = static_cast<std::uint32_t>(
         setup_instance(model, m_instance_parameters, *m_system, m_port_count));
@@ -166,12 +172,16 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       m_bound_model_modifier = nullptr;
     }
     if (m_status == 1) {
+      // The working record goes into the batch by exchange with the prepared
+      // copy, which it equals unless the hooks changed it.
+      using std::swap;
+      swap(m_prepared.node.key(), m_instance_parameters);
       if (m_obj_type == create) {
-        const auto placed = m_model_entry->add_instance(m_instance_parameters);
+        const auto placed = m_model_entry->add_prepared_instance(m_prepared);
         m_instance_id.m_run_index = static_cast<std::int32_t>(placed.first);
         m_instance_id.m_index_in_run = static_cast<std::int32_t>(placed.second);
       } else {
-        m_model_entry->replace_isolated_parameters(m_instance_id, m_instance_parameters);
+        m_model_entry->exchange_isolated_parameters(m_instance_id, m_prepared.node.key());
       }
       m_batch->note_change();
     } else {

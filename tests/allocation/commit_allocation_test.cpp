@@ -3,6 +3,8 @@
 #include <new>
 
 #include "allocation/failing_allocation.h"
+#include "allocation/lean_host.h"
+#include "models/builds/wavepath_models/rectangular_waveguide_parameters.h"
 #include "support/sample_batch.h"
 
 // Commits whose memory runs out inside a hook and stays exhausted: every
@@ -10,6 +12,7 @@
 
 namespace {
 
+using wavepath_test::fail_allocation_at;
 using wavepath_test::fail_allocations;
 using wavepath_test::SampleBatch;
 
@@ -86,6 +89,87 @@ TEST_F(SampleBatch, IsolationRunningOutOfMemoryMovesNothing) {
   EXPECT_EQ(session->total_instance_count(), 2u);
   EXPECT_TRUE(session->isolate(handles[1]));
   EXPECT_EQ(run_counts(0), (std::vector<std::uint32_t>{1, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+using wavepath_test::lean_host;
+
+// A waveguide instance opened over a filed medium, ready to commit, with a
+// host that allocates nothing of its own: a new instance, or a committed one
+// opened again to take a medium of a longer name.
+struct section_ready {
+  wavepath_test::library_api api = wavepath_test::library_api::linked();
+  wavepath_test::test_host unused;  // the sessions' own host, never installed
+  lean_host host;
+  wavepath_test::host_session media{api, unused, "rwg"};
+  wavepath_test::host_session guides{api, unused, "rectangular_waveguide"};
+  void* modifier = nullptr;
+
+  explicit section_ready(bool modify) {
+    host.install(media);
+    host.install(guides);
+    for (const char* name : {"PLACED_SUB", "PLACED_SUB_OF_A_NAME_TOO_LONG_TO_FIT_IN_PLACE"}) {
+      void* card = media.new_model();
+      media.set_name(card, name);
+      media.commit_model(card);
+    }
+    guides.add_model("wg");
+    modifier = guides.new_instance(0);
+    guides.set_name(modifier, "X1.W1");
+    guides.set_string(modifier, "substrate", "PLACED_SUB");
+    if (modify) {
+      const std::uint32_t handle = guides.commit_instance(modifier);
+      guides.message(1);
+      modifier = guides.modify_instance(handle);
+      guides.set_name(modifier, "X1.W1");
+      guides.set_string(modifier, "substrate", "PLACED_SUB_OF_A_NAME_TOO_LONG_TO_FIT_IN_PLACE");
+    }
+    host.clear_records();
+  }
+  vesko::device_batch<vesko::rectangular_waveguide>& batch() {
+    return *static_cast<vesko::device_batch<vesko::rectangular_waveguide>*>(
+        static_cast<vesko::device_batch_base*>(guides.batch()));
+  }
+};
+
+// Whichever allocation of the commit fails, once or for good, a failure
+// answer means the host received nothing: what the placement needs is taken
+// before the expansion hands the element over.
+TEST(CommitAllocation, ACommitThatAnswersFailureHandedTheHostNothing) {
+  for (const bool modify : {false, true}) {
+    for (const bool stay : {false, true}) {
+      std::size_t failures = 0;
+      for (std::size_t k = 1;; ++k) {
+        section_ready road(modify);
+        fail_allocation_at(k, stay);
+        const std::uint32_t answer = road.guides.commit_instance(road.modifier);
+        const std::size_t asked = wavepath_test::allocations_counted();
+        fail_allocations(false);
+        const std::string label = std::string(modify ? "modified" : "new") + ", allocation " +
+                                  std::to_string(k) + (stay ? " and after" : "");
+        EXPECT_TRUE(road.batch().system().m_current_name.empty()) << label;
+        EXPECT_EQ(road.batch().instance_modifier()->object_kind(), 0u) << label;
+        if (answer == 0xFFFFFFFFu) {
+          ++failures;
+          EXPECT_EQ(road.host.models_made, 0) << label;
+          EXPECT_EQ(road.host.instances_made, 0) << label;
+          EXPECT_EQ(road.host.commits, 0) << label;
+        } else {
+          EXPECT_EQ(road.host.models_made, 1) << label;
+          EXPECT_EQ(road.host.instances_made, 1) << label;
+        }
+        if (asked < k) {  // nothing failed: the commit ran whole
+          EXPECT_NE(answer, 0xFFFFFFFFu) << label;
+          break;
+        }
+        ASSERT_LT(k, 1000u) << "the commit never completed";
+      }
+      EXPECT_GT(failures, 0u);
+    }
+  }
 }
 
 }  // namespace
