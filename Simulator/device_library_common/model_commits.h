@@ -22,37 +22,43 @@ device_batch_base* instance_parameter_modifier<M>::get_batch() {
 template <class M>
 std::int32_t model_parameter_modifier<M>::commit_model() {
   std::int32_t result = -1;
-  try {
-    std::int32_t r = setup_model(m_model_parameters, *m_system);
-    if (r == 1) r = check_model(m_model_parameters, *m_system, m_mode == create);
-    if (r == 1) {
-      entry_vector& entries = *m_entries;
-      if (m_mode == create) {
-        m_batch->reserve_model_removals(entries.size() + 1);
-        const std::uint32_t id = m_batch->next_model_id();
-        m_model_index = id;
-        if (id == entries.size())
-          entries.emplace_back(m_model_parameters);
-        else
-          entries[id] = model_entry<M>(m_model_parameters);  // a reused id starts empty
-        m_batch->note_change();
-        result = static_cast<std::int32_t>(m_model_index);
-      } else if (m_model_index < entries.size()) {
-        entries[m_model_index].model_record() = m_model_parameters;
-        m_batch->note_change();
-        result = static_cast<std::int32_t>(m_model_index);
-      }
+  if (!commit_name_lost(*m_system)) {
+    try {
+      result = store_model();
+    } catch (const std::bad_alloc&) {
+      report_if_possible(*m_system, 4, "memory allocation failed");
+      result = -1;
+    } catch (...) {
+      report_if_possible(*m_system, 4, "unknown error");
+      result = -1;
     }
-  } catch (const std::bad_alloc&) {
-    report_if_possible(*m_system, 4, "memory allocation failed");
-    result = -1;
-  } catch (...) {
-    report_if_possible(*m_system, 4, "unknown error");
-    result = -1;
   }
-  m_system->m_current_name.clear();
+  clear_current_name(*m_system);
   flush_messages_if_possible(*m_system);
   return result;
+}
+
+template <class M>
+std::int32_t model_parameter_modifier<M>::store_model() {
+  std::int32_t r = setup_model(m_model_parameters, *m_system);
+  if (r == 1) r = check_model(m_model_parameters, *m_system, m_mode == create);
+  if (r != 1) return -1;
+  entry_vector& entries = *m_entries;
+  if (m_mode == create) {
+    m_batch->reserve_model_removals(entries.size() + 1);
+    const std::uint32_t id = m_batch->next_model_id();
+    m_model_index = id;
+    if (id == entries.size())
+      entries.emplace_back(m_model_parameters);
+    else
+      entries[id] = model_entry<M>(m_model_parameters);  // a reused id starts empty
+  } else if (m_model_index < entries.size()) {
+    entries[m_model_index].model_record() = m_model_parameters;
+  } else {
+    return -1;
+  }
+  m_batch->note_change();
+  return static_cast<std::int32_t>(m_model_index);
 }
 
 template <class M>
@@ -137,7 +143,8 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
   // An instance removed since modify_instance has no record left to change,
   // and its handle may name another instance by now; a model removed since
   // the opening has no place for the instance, even if a new model has its id.
-  if ((m_obj_type == modify && !names_the_modified_instance()) || model_removed_since_opened()) {
+  if ((m_obj_type == modify && !names_the_modified_instance()) || model_removed_since_opened() ||
+      commit_name_lost(*m_system)) {
     m_instance_id = instance_identifier();
     return finish_commit();
   }
@@ -203,7 +210,7 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
 template <class M>
 instance_identifier instance_parameter_modifier<M>::finish_commit() {
   flush_messages_if_possible(*m_system);
-  m_system->m_current_name.clear();
+  clear_current_name(*m_system);
   m_obj_type = invalid;
   return m_instance_id;
 }

@@ -160,6 +160,9 @@ class system_proxy {
   host_get_sweep_dependence_fn m_get_current_sweep_dependence = nullptr;
 
   std::string m_current_name;
+  // The host's last name could not be stored: m_current_name is not what the
+  // host named the open object, and committing it must fail.
+  bool m_current_name_lost = false;
 
  private:
   void report_error(const char* text);

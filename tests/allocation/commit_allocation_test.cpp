@@ -3,6 +3,7 @@
 #include <new>
 
 #include "allocation/failing_allocation.h"
+#include "Simulator/device_library_common/named_object_registry.h"
 #include "allocation/lean_host.h"
 #include "models/builds/wavepath_models/rectangular_waveguide_parameters.h"
 #include "support/sample_batch.h"
@@ -168,6 +169,51 @@ TEST(CommitAllocation, ACommitThatAnswersFailureHandedTheHostNothing) {
         ASSERT_LT(k, 1000u) << "the commit never completed";
       }
       EXPECT_GT(failures, 0u);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A name longer than any the road gave before: it cannot be copied without
+// allocating.
+const std::string long_name = "X1." + std::string(100, 'N');
+
+// set_name running out of memory, its report too or not: the commit that
+// follows would run under whatever name was there before (an rwg medium
+// filed under "", an expansion in the wrong scope), so it answers failure.
+TEST(CommitAllocation, ACommitWhoseNameWasNotStoredAnswersFailure) {
+  for (const bool instance : {false, true}) {
+    for (const bool stay : {false, true}) {
+      const std::string label = std::string(instance ? "instance" : "model") +
+                                (stay ? ", report failing too" : ", report posted");
+      section_ready road(false);
+      vesko::named_object_registry().erase("");
+      wavepath_test::host_session& s = instance ? road.guides : road.media;
+      void* m = instance ? road.modifier : s.new_model();
+      fail_allocation_at(1, stay);
+      s.set_name(m, long_name.c_str());
+      fail_allocations(false);
+      EXPECT_EQ(road.host.message_count, stay ? 0u : 1u) << label;
+      road.host.clear_records();
+      if (instance) {
+        EXPECT_EQ(s.commit_instance(m), 0xFFFFFFFFu) << label;
+        EXPECT_EQ(road.host.models_made + road.host.instances_made, 0) << label;
+      } else {
+        EXPECT_EQ(s.commit_model(m), -1) << label;
+        EXPECT_EQ(vesko::named_object_registry().count(""), 0u) << label;
+      }
+      EXPECT_EQ(road.host.message_count, 1u) << label;
+      EXPECT_EQ(road.host.message(0), "memory allocation failed") << label;
+      // The next opening named afresh commits as usual.
+      s.set_name(m = instance ? s.new_instance(0) : s.new_model(), long_name.c_str());
+      if (instance) s.set_string(m, "substrate", "PLACED_SUB");
+      EXPECT_NE(instance ? static_cast<std::int64_t>(s.commit_instance(m)) - 0xFFFFFFFFll
+                         : static_cast<std::int64_t>(s.commit_model(m)) + 1,
+                0)
+          << label;
     }
   }
 }
