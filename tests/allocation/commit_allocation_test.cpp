@@ -219,3 +219,38 @@ TEST(CommitAllocation, ACommitWhoseNameWasNotStoredAnswersFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// The break-down report under every failing allocation: a line that cannot
+// be formatted whole is posted as "unknown", never as a fragment, and the
+// report is posted whole (two lines) or not at all.
+TEST(ReportAllocation, TheBreakDownIsPostedWholeOrNotAtAll) {
+  const std::string whole[] = {
+      "rectangular_waveguide batch break down...",
+      "number of model entries = 1, number of inst runs = 1, total inst = 1"};
+  for (const bool stay : {false, true}) {
+    for (std::size_t k = 1;; ++k) {
+      section_ready road(false);
+      ASSERT_NE(road.guides.commit_instance(road.modifier), 0xFFFFFFFFu);
+      road.host.clear_records();
+      fail_allocation_at(k, stay);
+      road.guides.message(1);
+      const std::size_t asked = wavepath_test::allocations_counted();
+      fail_allocations(false);
+      const std::string label = "allocation " + std::to_string(k) + (stay ? " and after" : "");
+      const std::size_t posted = road.host.message_count;
+      EXPECT_TRUE(posted == 0 || posted == 2) << label << ": " << posted << " lines";
+      for (std::size_t i = 0; i < posted && i < 2; ++i)
+        EXPECT_TRUE(road.host.message(i) == whole[i] || road.host.message(i) == "unknown")
+            << label << ": " << road.host.message(i);
+      if (asked < k) {
+        EXPECT_EQ(posted, 2u) << label;
+        break;
+      }
+      ASSERT_LT(k, 1000u);
+    }
+  }
+}
+
+}  // namespace
