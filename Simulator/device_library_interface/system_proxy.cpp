@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "Simulator/device_library_interface/init_order.h"
 #include "vesko_utility/vesko_assert.h"
@@ -83,7 +84,13 @@ void* system_proxy::install_hook(std::uint32_t id, void* value) {
       if (m_get_real_option) m_get_real_option("num_threads", &threads);
       if (!std::isfinite(threads) || threads < 1.0) threads = 1.0;
       threads = std::min(threads, MAX_THREAD_SLOTS);
-      m_thread_slots.resize(static_cast<std::size_t>(threads), nullptr);
+      try {
+        m_thread_slots.resize(static_cast<std::size_t>(threads), nullptr);
+      } catch (const std::bad_alloc&) {
+        // The answer is null either way; without a word the host would
+        // never learn that its threads' values will be dropped.
+        report_error("memory allocation failed");
+      }
       break;
     }
     case 38: m_get_analysis_frequencies = as_function<host_get_analysis_frequencies_fn>(value); break;

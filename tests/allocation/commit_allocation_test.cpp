@@ -254,3 +254,28 @@ TEST(ReportAllocation, TheBreakDownIsPostedWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hook 36 sizes the per-thread slots; when that runs out of memory the host
+// hears of it, since its answer (null) is the same as on success.
+TEST(ReportAllocation, ThreadSlotsThatCannotBeMadeAreReported) {
+  for (const bool stay : {false, true}) {
+    section_ready road(false);
+    road.host.num_threads = 64;
+    road.host.clear_records();
+    fail_allocation_at(1, stay);
+    void* answer = road.guides.install_hook(36, lean_host::option_function());
+    fail_allocations(false);
+    EXPECT_EQ(answer, nullptr);
+    EXPECT_EQ(road.batch().system().thread_slots().size(), 1u);
+    ASSERT_EQ(road.host.message_count, 1u) << stay;
+    EXPECT_EQ(road.host.message(0), "memory allocation failed");
+    EXPECT_EQ(road.host.severities[0], 4);
+    // Given the memory, the slots are made.
+    road.guides.install_hook(36, lean_host::option_function());
+    EXPECT_EQ(road.batch().system().thread_slots().size(), 64u);
+  }
+}
+
+}  // namespace

@@ -84,6 +84,8 @@ void lean_host::install(host_session& session) {
   session.install_hook(90, as_value(&h_sweep_dependence));
 }
 
+void* lean_host::option_function() { return as_value(&h_real_option); }
+
 void lean_host::clear_records() {
   models_made = instances_made = commits = 0;
   message_count = 0;

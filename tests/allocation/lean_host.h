@@ -39,6 +39,8 @@ struct lean_host {
   // into the process-wide proxy.
   void install(host_session& session);
   void clear_records();
+  // The host's option function, as installed under hook 36.
+  static void* option_function();
   std::string message(std::size_t i) const { return texts[i]; }
 
   char handles[5] = {};  // loader, two parents, the model, the instance
