@@ -6,13 +6,9 @@
 #include <cmath>
 #include <new>
 
-#include "Simulator/device_library_interface/init_order.h"
 #include "vesko_utility/vesko_assert.h"
 
 namespace vesko {
-
-const std::string CONST_OUTPUT_PARAMETER_PREFIX WAVEPATH_INIT_CONSTANTS =
-    "TORVEL$$CONST_OUTPUT_PARAM.";
 
 namespace {
 system_proxy* latest_system_proxy = nullptr;
@@ -206,7 +202,8 @@ void system_proxy::set_const_output_parameter(host_handle instance, const char* 
                                               double value) {
   if (!instance) return report_error("Trying to set parameter on non-existing instance");
   if (!m_set_real_instance_parameter) return;
-  m_set_real_instance_parameter(instance, (CONST_OUTPUT_PARAMETER_PREFIX + name).c_str(), value);
+  const std::string prefixed = std::string(CONST_OUTPUT_PARAMETER_PREFIX) + name;
+  m_set_real_instance_parameter(instance, prefixed.c_str(), value);
 }
 
 void system_proxy::commit_model_modifications(host_handle model) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Simulator/device_library_interface/error_manager_proxy.h"
@@ -74,7 +75,8 @@ struct loader_state {
   bool borrowed;
 };
 
-extern const std::string CONST_OUTPUT_PARAMETER_PREFIX;  // "TORVEL$$CONST_OUTPUT_PARAM."
+// A constant: loading builds nothing that could run out of memory.
+constexpr std::string_view CONST_OUTPUT_PARAMETER_PREFIX = "TORVEL$$CONST_OUTPUT_PARAM.";
 
 // One batch's view of the host function table.
 class system_proxy {
