@@ -76,6 +76,13 @@ TEST_F(NamedMedia, LookupWidensFromTheOwnScopeToTheBareNameAndReportsTheMatch) {
       {"X1.W1", "LK10", {"lk10", "X1.lk10", "LK10 ", "x1.LK10"}, false, ""},
       // An empty medium name finds the medium of an unnamed rwg model.
       {"W1", "", {""}, true, ""},
+      // Keys that are proper prefixes of a candidate's scope part, or of a
+      // candidate, sort among the candidates without matching them.
+      {"pf1.pf2.W", "pk1", {"p", "pf1", "pf1.", "pf1.p", "pf1.pf2", "pf1.pf2.pk1"}, true,
+       "pf1.pf2.pk1"},
+      {"pf1.pf2.W", "pk2", {"pf1.", "pf1.pf2", "pf1.pf2.", "pf1.pf2.pk", "pf1.pk2"}, true,
+       "pf1.pk2"},
+      {"pf1.pf2.W", "pk3", {"pf1.pf2.p", "pf1.pf2.pk", "pf1.pk", "pf1.pk3x", "pk3"}, true, "pk3"},
   };
   for (const lookup_case& c : cases) {
     SCOPED_TRACE("scope '" + c.scope + "', name '" + c.name + "'");
