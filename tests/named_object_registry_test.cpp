@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,44 @@ TEST_F(NamedMedia, LookupWidensFromTheOwnScopeToTheBareNameAndReportsTheMatch) {
       EXPECT_EQ(found, &sentinel_medium());
       EXPECT_TRUE(host.calls.empty());
     }
+  }
+}
+
+// Scopes, names and keys of a, b and ".", so that keys share long and
+// periodic prefixes with the scope and with one another: the look-up
+// answers what trying each candidate in turn answers.
+TEST_F(NamedMedia, LookupAgreesWithTryingEveryCandidateInTurn) {
+  std::mt19937 random(2024);
+  auto text = [&](std::size_t longest) {
+    std::string t(std::uniform_int_distribution<std::size_t>(1, longest)(random), 'a');
+    for (char& c : t) c = "ab."[std::uniform_int_distribution<int>(0, 2)(random)];
+    return t;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const std::string scope = text(80);
+    const std::string name = text(4);
+    std::vector<std::string> keys;
+    for (int k = 0; k < 12; ++k) {
+      // Prefixes of the scope joined to the name or to other texts, and
+      // texts of their own.
+      const std::size_t cut = std::uniform_int_distribution<std::size_t>(0, scope.size())(random);
+      const int kind = std::uniform_int_distribution<int>(0, 2)(random);
+      keys.push_back(kind == 0 ? scope.substr(0, cut) + name
+                               : kind == 1 ? scope.substr(0, cut) + text(3) : text(8));
+    }
+    std::map<std::string, Substrate*> media;
+    for (const std::string& key : keys) media[key] = file(key);
+    const Substrate* expected = nullptr;
+    for (std::size_t k = scope.size(); k-- > 1 && !expected;)
+      if (scope[k] == '.' && media.count(scope.substr(0, k + 1) + name))
+        expected = media.at(scope.substr(0, k + 1) + name);
+    if (!expected && media.count(name)) expected = media.at(name);
+    Substrate* found = nullptr;
+    EXPECT_EQ(system_proxy_overlay::find_named_object(system, name, &found, scope),
+              expected != nullptr)
+        << "scope '" << scope << "', name '" << name << "'";
+    EXPECT_EQ(found, expected) << "scope '" << scope << "', name '" << name << "'";
+    for (const auto& medium : media) vesko::named_object_registry().erase(medium.first);
   }
 }
 
