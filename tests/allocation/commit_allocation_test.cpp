@@ -138,38 +138,55 @@ struct section_ready {
 
 // Whichever allocation of the commit fails, once or for good, a failure
 // answer means the host received nothing: what the placement needs is taken
-// before the expansion hands the element over.
+// before the expansion hands the element over. Whatever the answer, the
+// commit closes the modifier and clears the name, also when the flush of a
+// filled message catalogue is what runs out of memory.
 TEST(CommitAllocation, ACommitThatAnswersFailureHandedTheHostNothing) {
-  for (const bool modify : {false, true}) {
-    for (const bool stay : {false, true}) {
-      std::size_t failures = 0;
-      for (std::size_t k = 1;; ++k) {
-        section_ready road(modify);
-        fail_allocation_at(k, stay);
-        const std::uint32_t answer = road.guides.commit_instance(road.modifier);
-        const std::size_t asked = wavepath_test::allocations_counted();
-        fail_allocations(false);
-        const std::string label = std::string(modify ? "modified" : "new") + ", allocation " +
-                                  std::to_string(k) + (stay ? " and after" : "");
-        EXPECT_TRUE(road.batch().system().m_current_name.empty()) << label;
-        EXPECT_EQ(road.batch().instance_modifier()->object_kind(), 0u) << label;
-        if (answer == 0xFFFFFFFFu) {
-          ++failures;
-          EXPECT_EQ(road.host.models_made, 0) << label;
-          EXPECT_EQ(road.host.instances_made, 0) << label;
-          EXPECT_EQ(road.host.commits, 0) << label;
-        } else {
-          EXPECT_EQ(road.host.models_made, 1) << label;
-          EXPECT_EQ(road.host.instances_made, 1) << label;
-        }
-        if (asked < k) {  // nothing failed: the commit ran whole
-          EXPECT_NE(answer, 0xFFFFFFFFu) << label;
-          break;
-        }
-        ASSERT_LT(k, 1000u) << "the commit never completed";
+  struct sequence {
+    bool modify;  // a committed instance opened again, else a new one
+    bool queued;  // the message catalogue holds a line, so the flush allocates
+    bool stay;    // memory stays exhausted after the failing allocation
+  };
+  std::vector<sequence> sequences;
+  for (const bool modify : {false, true})
+    for (const bool queued : {false, true})
+      for (const bool stay : {false, true}) sequences.push_back({modify, queued, stay});
+  for (const sequence& c : sequences) {
+    std::size_t failures = 0;
+    for (std::size_t k = 1;; ++k) {
+      section_ready road(c.modify);
+      if (c.queued) {
+        vesko::parse_message_catalogue& catalogue = vesko::parse_messages();
+        catalogue.begin_message(25);
+        catalogue.add_argument(std::string(300, 'q').c_str());
+        catalogue.emit();
       }
-      EXPECT_GT(failures, 0u);
+      fail_allocation_at(k, c.stay);
+      const std::uint32_t answer = road.guides.commit_instance(road.modifier);
+      const std::size_t asked = wavepath_test::allocations_counted();
+      fail_allocations(false);
+      const std::string label = std::string(c.modify ? "modified" : "new") +
+                                (c.queued ? ", catalogue filled" : "") + ", allocation " +
+                                std::to_string(k) + (c.stay ? " and after" : "");
+      vesko::parse_messages().take_text();
+      EXPECT_TRUE(road.batch().system().m_current_name.empty()) << label;
+      EXPECT_EQ(road.batch().instance_modifier()->object_kind(), 0u) << label;
+      if (answer == 0xFFFFFFFFu) {
+        ++failures;
+        EXPECT_EQ(road.host.models_made, 0) << label;
+        EXPECT_EQ(road.host.instances_made, 0) << label;
+        EXPECT_EQ(road.host.commits, 0) << label;
+      } else {
+        EXPECT_EQ(road.host.models_made, 1) << label;
+        EXPECT_EQ(road.host.instances_made, 1) << label;
+      }
+      if (asked < k) {  // nothing failed: the commit ran whole
+        EXPECT_NE(answer, 0xFFFFFFFFu) << label;
+        break;
+      }
+      ASSERT_LT(k, 1000u) << "the commit never completed";
     }
+    EXPECT_GT(failures, 0u);
   }
 }
 
@@ -275,6 +292,46 @@ TEST(ReportAllocation, ThreadSlotsThatCannotBeMadeAreReported) {
     // Given the memory, the slots are made.
     road.guides.install_hook(36, lean_host::option_function());
     EXPECT_EQ(road.batch().system().thread_slots().size(), 64u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// instance_index rebuilds the offsets of the runs and models it counts when
+// they changed; when that runs out of memory it answers "no instance", never
+// an index (0 would name the batch's first instance).
+TEST_F(SampleBatch, InstanceIndexWithoutMemoryForItsOffsetsAnswersNoInstance) {
+  for (const bool stay : {false, true}) {
+    for (std::size_t k = 1;; ++k) {
+      session.reset(new wavepath_test::host_session(api, host, "Sample_Model"));
+      session->install_host_functions();
+      ASSERT_EQ(session->add_model("M0"), 0);
+      ASSERT_EQ(session->add_model("M1"), 1);
+      add_instance(0, "A", 1.0);
+      std::vector<std::uint32_t> handles;
+      for (int i = 0; i < 40; ++i) handles.push_back(add_instance(1, "B", 1.0));
+      // More models than the model offsets have room for, and more runs
+      // than model 1's run offsets have.
+      for (int m = 0; m < 40; ++m) session->add_model("more");
+      session->message(1);
+      for (std::size_t i = 1; i < handles.size(); ++i) ASSERT_TRUE(session->isolate(handles[i]));
+      host.clear_records();
+      fail_allocation_at(k, stay);
+      const std::uint32_t answer = session->instance_index(handles[0]);
+      const std::size_t asked = wavepath_test::allocations_counted();
+      fail_allocations(false);
+      const std::string label = "allocation " + std::to_string(k) + (stay ? " and after" : "");
+      if (asked < k) {
+        EXPECT_EQ(answer, 1u) << label;
+        EXPECT_GT(k, 2u) << "both offsets rebuilt";
+        break;
+      }
+      EXPECT_EQ(answer, NO_HANDLE) << label;
+      EXPECT_EQ(session->instance_index(handles[0]), 1u) << label;
+      ASSERT_LT(k, 100u);
+    }
   }
 }
 
