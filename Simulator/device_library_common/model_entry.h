@@ -1,6 +1,7 @@
 #ifndef SIMULATOR_DEVICE_LIBRARY_COMMON_MODEL_ENTRY_H
 #define SIMULATOR_DEVICE_LIBRARY_COMMON_MODEL_ENTRY_H
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -75,7 +76,9 @@ class model_entry {
   };
 
   void prepare_instance(prepared_instance& prepared, const instance_record_type& record) {
-    m_inst_param_rls.reserve(m_inst_param_rls.size() + 1);
+    // Room grows as push_back would grow it: by doubling.
+    if (m_inst_param_rls.size() == m_inst_param_rls.capacity())
+      m_inst_param_rls.reserve(std::max<std::size_t>(8, 2 * m_inst_param_rls.capacity()));
     if (!prepared.empty_run) prepared.empty_run.emplace(instance_record_type(), 0u);
     prepare_record(prepared, record);
   }
