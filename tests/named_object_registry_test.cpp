@@ -108,7 +108,9 @@ TEST_F(NamedMedia, LookupWidensFromTheOwnScopeToTheBareNameAndReportsTheMatch) {
 
 // Scopes, names and keys of a, b and ".", so that keys share long and
 // periodic prefixes with the scope and with one another: the look-up
-// answers what trying each candidate in turn answers.
+// answers what trying each candidate in turn answers. Every other round has
+// a long name and a deep scope, whose many candidates take their agreement
+// with the name from one pass.
 TEST_F(NamedMedia, LookupAgreesWithTryingEveryCandidateInTurn) {
   std::mt19937 random(2024);
   auto text = [&](std::size_t longest) {
@@ -117,8 +119,18 @@ TEST_F(NamedMedia, LookupAgreesWithTryingEveryCandidateInTurn) {
     return t;
   };
   for (int round = 0; round < 300; ++round) {
-    const std::string scope = text(80);
-    const std::string name = text(4);
+    const bool deep = round % 2 == 1;
+    std::string scope = text(80);
+    std::string name = text(4);
+    if (deep) {
+      // Periodic, so that the name agrees with itself and with the scope
+      // over long stretches.
+      const std::string unit = text(3) + ".";
+      scope.clear();
+      name.clear();
+      while (scope.size() < 400) scope += random() % 8 ? unit : text(2);
+      while (name.size() < 60) name += random() % 8 ? unit : text(1);
+    }
     std::vector<std::string> keys;
     for (int k = 0; k < 12; ++k) {
       // Prefixes of the scope joined to the name or to other texts, and

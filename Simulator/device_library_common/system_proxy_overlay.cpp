@@ -180,28 +180,53 @@ bool system_proxy_overlay::find_named_object(system_proxy& system, const std::st
   // A candidate's key shares its head with the scope, so no candidate
   // longer than the longest agreement of any key with the scope can be
   // filed; that agreement is found at the scope's own place among the keys.
-  lookup.aim_at_scope();
-  const auto place = registry.lower_bound(lookup_probe{&lookup});
+  // A scope without an enclosing scope has only the bare name to try.
   std::size_t reach = 0;
-  if (place != registry.end()) reach = lookup.along(place->first);
-  if (place != registry.begin()) reach = std::max(reach, lookup.along(std::prev(place)->first));
+  const std::size_t last_dot = scope.rfind('.');
+  if (last_dot != std::string::npos && last_dot >= 1) {
+    lookup.aim_at_scope();
+    const auto place = registry.lower_bound(lookup_probe{&lookup});
+    if (place != registry.end()) reach = lookup.along(place->first);
+    if (place != registry.begin()) reach = std::max(reach, lookup.along(std::prev(place)->first));
+  }
   // Candidates, longest first: the scope up to and including each "." at
   // position 1 or later, joined to the name; last the bare name (head 0).
-  std::vector<std::size_t> heads = {0};
-  for (std::size_t k = 1; k < scope.size() && k < reach; ++k)
-    if (scope[k] == '.') heads.push_back(k + 1);
-  const std::vector<std::size_t> agreements = name_agreements(scope, name, heads);
-  for (std::size_t i = heads.size(); i-- > 0;) {
-    lookup.aim_at_candidate(heads[i], agreements[i]);
-    const auto found = registry.find(lookup_probe{&lookup});
-    if (found == registry.end()) continue;
+  const std::size_t last = std::min(reach, scope.size());
+  std::size_t candidates = 0;
+  for (std::size_t k = 1; k < last; ++k) candidates += scope[k] == '.';
+  auto try_candidate = [&](std::size_t head, std::size_t agreement) {
+    // The bare name shares nothing with the scope by construction: it is
+    // compared as it is.
+    lookup.aim_at_candidate(head, agreement);
+    const auto found = head == 0 ? registry.find(name) : registry.find(lookup_probe{&lookup});
+    if (found == registry.end()) return false;
     *s = found->second.object.get();
     if (std::uint8_t* p = current_sweep_dependence(system))
       *p = static_cast<std::uint8_t>(*p | found->second.sweep_dependence);
     system.add_dependency(scope.c_str(), found->first.c_str());
     return true;
+  };
+  // Each candidate's agreement with the name is measured on its own while
+  // that costs no more than a pass over the scope and the name would; for
+  // many candidates and a long name, in that one pass.
+  if (candidates * (name.size() + 1) > 2 * (scope.size() + name.size()) + 64) {
+    std::vector<std::size_t> heads = {0};
+    for (std::size_t k = 1; k < last; ++k)
+      if (scope[k] == '.') heads.push_back(k + 1);
+    const std::vector<std::size_t> agreements = name_agreements(scope, name, heads);
+    for (std::size_t i = heads.size(); i-- > 0;)
+      if (try_candidate(heads[i], agreements[i])) return true;
+    return false;
   }
-  return false;
+  auto agreement = [&](std::size_t head) {
+    const std::size_t most = std::min(name.size(), scope.size() - head);
+    return static_cast<std::size_t>(
+        std::mismatch(name.begin(), name.begin() + most, scope.begin() + head).first -
+        name.begin());
+  };
+  for (std::size_t k = last; k-- > 1;)
+    if (scope[k] == '.' && try_candidate(k + 1, agreement(k + 1))) return true;
+  return try_candidate(0, agreement(0));
 }
 
 }  // namespace vesko
