@@ -96,9 +96,10 @@ class model_entry {
   }
 
   // Places a newly committed instance whose record is the prepared copy
-  // (the caller may exchange a changed record into it first). Answers (run
-  // index, index in run).
-  std::pair<index_t, index_t> add_prepared_instance(prepared_instance& prepared) noexcept {
+  // (the caller may exchange a changed record into it first), allocating
+  // nothing while no other run was added since prepare_instance. Answers
+  // (run index, index in run).
+  std::pair<index_t, index_t> add_prepared_instance(prepared_instance& prepared) {
     const instance_record_type& record = prepared.node.key();
     // With a temporary run present an empty tail may be its reserved place.
     if (m_temporary_run_map.empty()) {
