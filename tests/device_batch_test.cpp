@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -472,28 +474,61 @@ TEST_F(SampleBatch, RemovedModelIdsAreReusedOnceAndOnlyWhenEmpty) {
   EXPECT_EQ(session->add_model("new"), 2);
 }
 
-TEST_F(SampleBatch, AModelTheOpenInstanceModifierTargetsCannotBeRemoved) {
-  ASSERT_EQ(session->add_model("M0"), 0);
-  void* m = session->new_instance(0);
-  EXPECT_EQ(session->set_real(m, "X", 5.0), 1);
-  EXPECT_FALSE(session->remove_model(0));
-  EXPECT_FALSE(batch().is_free_model_id(0));
-  const std::uint32_t first = session->commit_instance(m);
-  ASSERT_EQ(first, 0u);
-  EXPECT_EQ(session->add_model("M1"), 1);  // no id was freed to reuse
-  EXPECT_EQ(add_instance(1, "other", 7.0), 1u);
-  session->message(1);
-  EXPECT_EQ(session->total_instance_count(), 2u);
-  double x = 0;
-  ASSERT_TRUE(session->get_real(session->instance_parameter_reader(first), "X", &x));
-  EXPECT_EQ(x, 5.0);
-  EXPECT_EQ(batch().instance_from_handle(first).model_index(), 0);
-  EXPECT_TRUE(session->remove_instance(first));
-  ASSERT_TRUE(session->get_real(session->instance_parameter_reader(1), "X", &x));
-  EXPECT_EQ(x, 7.0);
-  // Once the modifier has moved on, the empty model goes as before.
-  EXPECT_TRUE(session->remove_model(0));
-  EXPECT_EQ(session->new_instance(0), nullptr);
+// The host may remove an empty model while the instance modifier is open on
+// it; committing that instance afterwards places nothing anywhere, whether
+// or not a new model has taken the id meanwhile.
+TEST_F(SampleBatch, CommittingAnInstanceWhoseModelWasRemovedPlacesNothing) {
+  struct sequence {
+    bool modify;  // a modification of an instance removed meanwhile, else an abandoned new one
+    bool reuse;   // a new model takes the freed id before the commit
+  };
+  for (const sequence c : {sequence{false, false}, sequence{false, true}, sequence{true, false},
+                           sequence{true, true}}) {
+    const std::string label = std::string(c.modify ? "modify" : "new") + (c.reuse ? ", reused" : "");
+    session.reset(new wavepath_test::host_session(api, host, "Sample_Model"));
+    session->install_host_functions();
+    ASSERT_EQ(session->add_model("M0"), 0);
+    ASSERT_EQ(session->add_model("M1"), 1);
+    const std::uint32_t other = add_instance(1, "other", 7.0);
+    void* m = nullptr;
+    if (c.modify) {
+      const std::uint32_t handle = add_instance(0, "X1", 5.0);
+      session->message(1);
+      EXPECT_FALSE(session->isolate(handle)) << label;  // alone in its run already
+      m = session->modify_instance(handle);
+      ASSERT_NE(m, nullptr) << label;
+      EXPECT_EQ(session->set_real(m, "X", 6.0), 1) << label;
+      EXPECT_TRUE(session->remove_instance(handle)) << label;
+    } else {
+      m = session->new_instance(0);
+      ASSERT_NE(m, nullptr) << label;
+      session->set_name(m, "X2");
+      EXPECT_EQ(session->set_real(m, "X", 6.0), 1) << label;
+    }
+    EXPECT_TRUE(session->remove_model(0)) << label;
+    // Reopening the batch's one instance modifier would end this opening, so
+    // the host only adds a model.
+    if (c.reuse) {
+      EXPECT_EQ(session->add_model("M2"), 0) << label;  // the id freed last
+    }
+    hooks.calls.clear();
+    wavepath_test::recording_assertions asserts;
+    EXPECT_EQ(session->commit_instance(m), NO_HANDLE) << label;
+    EXPECT_TRUE(hooks.calls.empty()) << label;
+    EXPECT_TRUE(asserts.texts().empty()) << label;
+    EXPECT_TRUE(batch().system().m_current_name.empty()) << label;
+    EXPECT_EQ(batch().instance_modifier()->object_kind(), 0u) << label;
+    // Every other instance as it was, nothing more under model 0.
+    session->message(1);
+    EXPECT_EQ(session->total_instance_count(), 1u) << label;
+    const std::vector<std::uint32_t> counts = run_counts(0);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0u), 0u) << label;
+    double x = 0;
+    ASSERT_TRUE(session->get_real(session->instance_parameter_reader(other), "X", &x)) << label;
+    EXPECT_EQ(x, 7.0) << label;
+    // The id serves the next opening as any other.
+    EXPECT_NE(add_instance(c.reuse ? 0 : 1, "again", 9.0), NO_HANDLE) << label;
+  }
 }
 
 TEST_F(SampleBatch, MarksPrintingAndReaderTexts) {
@@ -540,6 +575,70 @@ TEST_F(SampleBatch, MarksPrintingAndReaderTexts) {
   host.filter_passes = false;
   EXPECT_EQ(session->print_parameters(handle), 1);
   EXPECT_TRUE(host.messages.empty());
+}
+
+// A reader serves until its batch's models or runs next change. A use past
+// that is an assertion and answers nothing: never freed memory, never the
+// value of whatever took the record's place.
+TEST_F(SampleBatch, AReaderUsedAfterItsBatchChangedAssertsAndAnswersNothing) {
+  struct change_case {
+    const char* change;
+    bool model_reader;
+    std::function<void(std::uint32_t handle)> apply;
+  };
+  const change_case cases[] = {
+      {"consolidation", false, [this](std::uint32_t) { session->message(1); }},
+      {"64 more runs", false,
+       [this](std::uint32_t) {
+         for (int i = 0; i < 64; ++i) add_instance(0, "more", 100.0 + i);
+       }},
+      {"removal", false,
+       [this](std::uint32_t handle) { session->remove_instance(handle); }},
+      {"isolation", false, [this](std::uint32_t handle) { session->isolate(handle); }},
+      {"model id reused", true,
+       [this](std::uint32_t handle) {
+         session->remove_instance(handle);
+         session->remove_instance(0);
+         session->remove_model(0);
+         void* m = session->new_model();
+         session->set_real(m, "K", 99.0);
+         session->commit_model(m);
+       }},
+      {"model changed", true,
+       [this](std::uint32_t) {
+         void* m = session->modify_model(0);
+         session->set_real(m, "K", 99.0);
+         session->commit_model(m);
+       }},
+  };
+  for (const change_case& c : cases) {
+    session.reset(new wavepath_test::host_session(api, host, "Sample_Model"));
+    session->install_host_functions();
+    ASSERT_EQ(session->add_model("M1"), 0) << c.change;
+    // Two instances sharing a run, the second consolidated in it (the one read).
+    add_instance(0, "X0", 5.0);
+    const std::uint32_t handle = add_instance(0, "X1", 5.0);
+    if (std::string(c.change) != "consolidation") session->message(1);
+    void* reader = c.model_reader ? session->model_parameter_reader(0)
+                                  : session->instance_parameter_reader(handle);
+    const char* name = c.model_reader ? "K" : "X";
+    c.apply(handle);
+    wavepath_test::recording_assertions asserts;
+    double value = -1.0;
+    const char* text = "kept";
+    EXPECT_FALSE(session->get_real(reader, name, &value)) << c.change;
+    EXPECT_FALSE(session->get_string(reader, "LABEL", &text)) << c.change;
+    EXPECT_FALSE(session->get_vector_element(reader, name, &value, 0)) << c.change;
+    EXPECT_EQ(value, -1.0) << c.change;
+    EXPECT_STREQ(text, "kept") << c.change;
+    EXPECT_EQ(asserts.texts(),
+              std::vector<std::string>(3, "aimed_at_current_batch() && \"Reader used after its batch changed.\""))
+        << c.change;
+  }
+  // Aimed again, a reader answers the batch as it now is.
+  double k = 0;
+  ASSERT_TRUE(session->get_real(session->model_parameter_reader(0), "K", &k));
+  EXPECT_EQ(k, 99.0);
 }
 
 TEST_F(SampleBatch, HostIndicesOutsideTheTablesAnswerFailures) {

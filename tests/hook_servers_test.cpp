@@ -269,6 +269,43 @@ TEST(HookServers, ANullObjectGetsTheEmptyOrFailureAnswerOfEveryOperation) {
   for (std::int32_t kind = 0; kind < 5; ++kind) EXPECT_EQ(covered[kind], served[kind]) << kind;
 }
 
+// The batch operations that take a model id or handle by address: a null
+// address gets the operation's failure answer, and the batch is not reached.
+TEST(HookServers, ANullAddressGetsTheFailureAnswerWithoutReachingTheBatch) {
+  struct address_case {
+    std::int32_t id;
+    char type;  // u 32-bit unsigned, i 32-bit signed, p pointer, b bool
+    std::int64_t answer;
+  };
+  const address_case cases[] = {
+      {4, 'p', 0},  {5, 'p', 0},  {6, 'p', 0},  {7, 'p', 0},           {8, 'p', 0},
+      {9, 'u', 0xFFFFFFFF},       {10, 'b', 0}, {11, 'b', 0},          {12, 'b', 0},
+      {19, 'i', 0}, {20, 'i', 0}, {21, 'i', 0},
+  };
+  recording_batch batch;
+  void* object = &batch;
+  for (const address_case& c : cases) {
+    void* f = get_library_hook_server(2, c.id);
+    const std::string label = "2/" + std::to_string(c.id);
+    reached.clear();
+    switch (c.type) {
+      case 'u': EXPECT_EQ(reinterpret_cast<std::uint32_t (*)(void*, const void*)>(f)(object, nullptr), c.answer) << label; break;
+      case 'i': EXPECT_EQ(reinterpret_cast<std::int32_t (*)(void*, const void*)>(f)(object, nullptr), c.answer) << label; break;
+      case 'p': EXPECT_EQ(reinterpret_cast<void* (*)(void*, const void*)>(f)(object, nullptr), nullptr) << label; break;
+      default: EXPECT_FALSE(reinterpret_cast<bool (*)(void*, const void*)>(f)(object, nullptr)) << label; break;
+    }
+    EXPECT_EQ(reached, "") << label;
+  }
+  // instance_less takes two handles; either may be missing.
+  static const std::uint32_t zero = 0;
+  using less = bool (*)(void*, const void*, const void*);
+  for (const void* a : {static_cast<const void*>(nullptr), static_cast<const void*>(&zero)}) {
+    reached.clear();
+    EXPECT_FALSE(reinterpret_cast<less>(get_library_hook_server(2, 15))(object, a, a == nullptr ? &zero : nullptr));
+    EXPECT_EQ(reached, "");
+  }
+}
+
 TEST(HookServers, IdsOutsideEachTableAnswerNull) {
   const hook_case first_outside[] = {{12, "stamp"}, {35, "topology"}, {25, "batch"},
                                      {17, "modifier"}, {7, "reader"}};

@@ -160,7 +160,7 @@ TEST_F(WaveguideModels, RwgCardStoresTypeEightAndFilesItsMediumUnderItsName) {
   EXPECT_EQ(media.commit_model(m), 1);
   EXPECT_TRUE(registry.count(""));
   const char* text = nullptr;
-  EXPECT_FALSE(media.get_string(reader, "ER", &text));
+  EXPECT_FALSE(media.get_string(media.model_parameter_reader(0), "ER", &text));
 }
 
 TEST_F(WaveguideModels, RwgInstanceDerivesAModelFiledUnderItsOwnKey) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,13 @@ TEST_F(NamedMedia, LookupWidensFromTheOwnScopeToTheBareNameAndReportsTheMatch) {
       {"X1.W1", "LK10", {"lk10", "X1.lk10", "LK10 ", "x1.LK10"}, false, ""},
       // An empty medium name finds the medium of an unnamed rwg model.
       {"W1", "", {""}, true, ""},
+      // Keys that are proper prefixes of a candidate's scope part, or of a
+      // candidate, sort among the candidates without matching them.
+      {"pf1.pf2.W", "pk1", {"p", "pf1", "pf1.", "pf1.p", "pf1.pf2", "pf1.pf2.pk1"}, true,
+       "pf1.pf2.pk1"},
+      {"pf1.pf2.W", "pk2", {"pf1.", "pf1.pf2", "pf1.pf2.", "pf1.pf2.pk", "pf1.pk2"}, true,
+       "pf1.pk2"},
+      {"pf1.pf2.W", "pk3", {"pf1.pf2.p", "pf1.pf2.pk", "pf1.pk", "pf1.pk3x", "pk3"}, true, "pk3"},
   };
   for (const lookup_case& c : cases) {
     SCOPED_TRACE("scope '" + c.scope + "', name '" + c.name + "'");
@@ -95,6 +103,56 @@ TEST_F(NamedMedia, LookupWidensFromTheOwnScopeToTheBareNameAndReportsTheMatch) {
       EXPECT_EQ(found, &sentinel_medium());
       EXPECT_TRUE(host.calls.empty());
     }
+  }
+}
+
+// Scopes, names and keys of a, b and ".", so that keys share long and
+// periodic prefixes with the scope and with one another: the look-up
+// answers what trying each candidate in turn answers. Every other round has
+// a long name and a deep scope, whose many candidates take their agreement
+// with the name from one pass.
+TEST_F(NamedMedia, LookupAgreesWithTryingEveryCandidateInTurn) {
+  std::mt19937 random(2024);
+  auto text = [&](std::size_t longest) {
+    std::string t(std::uniform_int_distribution<std::size_t>(1, longest)(random), 'a');
+    for (char& c : t) c = "ab."[std::uniform_int_distribution<int>(0, 2)(random)];
+    return t;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const bool deep = round % 2 == 1;
+    std::string scope = text(80);
+    std::string name = text(4);
+    if (deep) {
+      // Periodic, so that the name agrees with itself and with the scope
+      // over long stretches.
+      const std::string unit = text(3) + ".";
+      scope.clear();
+      name.clear();
+      while (scope.size() < 400) scope += random() % 8 ? unit : text(2);
+      while (name.size() < 60) name += random() % 8 ? unit : text(1);
+    }
+    std::vector<std::string> keys;
+    for (int k = 0; k < 12; ++k) {
+      // Prefixes of the scope joined to the name or to other texts, and
+      // texts of their own.
+      const std::size_t cut = std::uniform_int_distribution<std::size_t>(0, scope.size())(random);
+      const int kind = std::uniform_int_distribution<int>(0, 2)(random);
+      keys.push_back(kind == 0 ? scope.substr(0, cut) + name
+                               : kind == 1 ? scope.substr(0, cut) + text(3) : text(8));
+    }
+    std::map<std::string, Substrate*> media;
+    for (const std::string& key : keys) media[key] = file(key);
+    const Substrate* expected = nullptr;
+    for (std::size_t k = scope.size(); k-- > 1 && !expected;)
+      if (scope[k] == '.' && media.count(scope.substr(0, k + 1) + name))
+        expected = media.at(scope.substr(0, k + 1) + name);
+    if (!expected && media.count(name)) expected = media.at(name);
+    Substrate* found = nullptr;
+    EXPECT_EQ(system_proxy_overlay::find_named_object(system, name, &found, scope),
+              expected != nullptr)
+        << "scope '" << scope << "', name '" << name << "'";
+    EXPECT_EQ(found, expected) << "scope '" << scope << "', name '" << name << "'";
+    for (const auto& medium : media) vesko::named_object_registry().erase(medium.first);
   }
 }
 

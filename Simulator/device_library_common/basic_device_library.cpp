@@ -11,9 +11,42 @@ namespace vesko {
 
 device_batch_base::~device_batch_base() = default;
 
-std::map<std::string, model_factory>& model_registry() {
-  static std::map<std::string, model_factory> registry;
+namespace {
+
+// The registrations made while the library loaded, in their order; constant
+// initialised, so noting one allocates nothing.
+struct noted_registration {
+  const char* name;
+  model_factory factory;
+};
+constexpr std::size_t MAX_NOTED_REGISTRATIONS = 16;
+noted_registration noted_registrations[MAX_NOTED_REGISTRATIONS];
+std::size_t noted_count = 0;
+bool registry_built = false;
+
+std::map<std::string, model_factory> registry_of_noted_registrations() {
+  std::map<std::string, model_factory> registry;
+  for (std::size_t i = 0; i < noted_count; ++i)
+    registry[fold_to_lower(noted_registrations[i].name)] = noted_registrations[i].factory;
+  registry_built = true;
   return registry;
+}
+
+}  // namespace
+
+// Built by its first use, which may run out of memory: the entry that asked
+// answers its failure value, and the next use tries again.
+std::map<std::string, model_factory>& model_registry() {
+  static std::map<std::string, model_factory> registry = registry_of_noted_registrations();
+  return registry;
+}
+
+model_registration::model_registration(const char* name, model_factory factory) {
+  if (!registry_built && noted_count < MAX_NOTED_REGISTRATIONS) {
+    noted_registrations[noted_count++] = {name, factory};
+    return;
+  }
+  register_model(name, factory);
 }
 
 std::set<device_batch_base*>& live_device_batches() {
@@ -83,14 +116,24 @@ void destroy_device_batch(device_batch_base* batch) {
   delete batch;
 }
 
-std::int32_t num_models_supported() { return static_cast<std::int32_t>(model_registry().size()); }
+std::int32_t num_models_supported() {
+  try {
+    return static_cast<std::int32_t>(model_registry().size());
+  } catch (...) {
+    return 0;  // no registry without memory to build it
+  }
+}
 
 const char* model_name(std::int32_t index) {
-  const auto& registry = model_registry();
-  if (index < 0 || static_cast<std::size_t>(index) >= registry.size()) return nullptr;
-  auto entry = registry.begin();
-  std::advance(entry, index);
-  return entry->first.c_str();
+  try {
+    const auto& registry = model_registry();
+    if (index < 0 || static_cast<std::size_t>(index) >= registry.size()) return nullptr;
+    auto entry = registry.begin();
+    std::advance(entry, index);
+    return entry->first.c_str();
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 void* get_library_hook_server(std::int32_t kind, std::int32_t id) {

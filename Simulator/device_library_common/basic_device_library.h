@@ -21,9 +21,11 @@ std::set<device_batch_base*>& live_device_batches();
 bool register_model(const char* name, model_factory factory);
 bool is_live_device_batch(device_batch_base* batch);
 
-// Registers a model while the library loads: one per model's translation unit.
+// Registers a model while the library loads: one per model's translation
+// unit. Loading must not allocate, so the registration is noted in fixed
+// storage and enters the registry when that is built, on first use.
 struct model_registration {
-  model_registration(const char* name, model_factory factory) { register_model(name, factory); }
+  model_registration(const char* name, model_factory factory);
 };
 
 // Byte-wise ASCII case folding of a name.

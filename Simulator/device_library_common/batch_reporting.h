@@ -40,7 +40,9 @@ void report_if_possible(system_proxy& system, std::int32_t severity, const char*
 void flush_messages_if_possible(system_proxy& system) noexcept;
 
 // The break-down report of message code 1: consolidates every model's runs
-// and reports the counts under the group "device_batch".
+// and reports the counts under the group "device_batch". The counts are
+// taken before the first line goes out, so the report is posted whole or,
+// when they cannot be taken, not at all.
 template <class Batch>
 void report_break_down(Batch& batch) {
   std::uint32_t runs = 0;
@@ -48,13 +50,14 @@ void report_break_down(Batch& batch) {
     entry.consolidate_runs();
     runs += static_cast<std::uint32_t>(entry.instance_runs().size());
   }
+  const std::uint64_t entries = batch.model_entries().size();
+  const std::uint32_t total = batch.total_instance_count();
   error_manager& manager = *current_error_manager;
   const std::uint32_t group = manager.enumerate_group("device_batch", 0);
   post_message_locked(manager, group, 0, "$1 batch break down...", batch.model_name());
   post_message_locked(manager, group, 0,
                       "number of model entries = $1, number of inst runs = $2, total inst = $3",
-                      static_cast<std::uint64_t>(batch.model_entries().size()), runs,
-                      static_cast<std::uint32_t>(batch.total_instance_count()));
+                      entries, runs, total);
 }
 
 // A process-wide collector of netlist-parser messages. The library itself

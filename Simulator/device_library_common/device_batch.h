@@ -112,7 +112,7 @@ class device_batch final : public device_batch_base {
   parameter_reader_base* model_parameter_reader(const std::uint32_t& model_id) override {
     VESKO_ASSERT(static_cast<index_t>(model_id) < m_model_entries.size());
     if (static_cast<index_t>(model_id) >= m_model_entries.size()) return nullptr;
-    m_model_reader.aim(&m_model_entries[model_id].model_record());
+    m_model_reader.aim(&m_model_entries[model_id].model_record(), &m_changes);
     return &m_model_reader;
   }
 
@@ -124,7 +124,7 @@ class device_batch final : public device_batch_base {
     const auto* record =
         m_model_entries[static_cast<index_t>(inst_id.model_index())].find_instance_parameters(inst_id);
     if (!record) return nullptr;
-    m_instance_reader.aim(record);
+    m_instance_reader.aim(record, &m_changes);
     return &m_instance_reader;
   }
 
@@ -149,6 +149,7 @@ class device_batch final : public device_batch_base {
     if (instance_identifier_equal()(moved, former)) return false;
     lower_positions_behind(m_instance_from_handle, former, 0xFFFFFFFFu);
     m_instance_from_handle[handle] = moved;
+    note_change();
     return true;
   }
 
@@ -166,12 +167,12 @@ class device_batch final : public device_batch_base {
     lower_positions_behind(m_instance_from_handle, instance_id, behind);
     m_instance_count_dirty = true;
     m_instance_from_handle.free_slot(handle);
+    note_change();
     return true;
   }
 
   // A model is given up only once it holds no instance at all, and only once.
-  // Nor while the open instance modifier would commit into it: a new model
-  // could take the freed id over and lose that instance.
+  // An instance modifier still open on it commits nothing afterwards.
   bool remove_model(const std::uint32_t& model_id) override {
     VESKO_ASSERT(model_id < m_model_entries.size());
     if (model_id >= m_model_entries.size()) return false;
@@ -179,7 +180,6 @@ class device_batch final : public device_batch_base {
       VESKO_ASSERT(m_model_entries[model_id].size() == 0);
       return false;
     }
-    if (targeted_by_open_instance(model_id)) return false;
     return give_up_model(model_id);
   }
 
@@ -190,6 +190,7 @@ class device_batch final : public device_batch_base {
         // Consolidation brings committed instances into the count.
         m_instance_count_dirty = true;
         m_model_offsets_dirty = true;
+        note_change();
         report_break_down(*this);
         return;
       case 2:
@@ -288,6 +289,17 @@ class device_batch final : public device_batch_base {
   const std::deque<entry_type>& model_entries() const { return m_model_entries; }
   system_proxy& system() { return m_system; }
   instance_handle_table& handle_table() { return m_instance_from_handle; }
+  // Every change of the models or runs, which ends the readers' aim.
+  void note_change() { ++m_changes; }
+  // How often the model of this id was removed: an opened modifier that
+  // sees the count move knows its model is gone, even if the id was reused.
+  std::uint32_t model_removals(std::uint32_t model_id) const {
+    return model_id < m_model_removals.size() ? m_model_removals[model_id] : 0;
+  }
+  // Room for the removal count of a model about to be appended.
+  void reserve_model_removals(std::size_t models) {
+    if (m_model_removals.size() < models) m_model_removals.resize(models, 0);
+  }
   bool is_free_model_id(std::uint32_t model_id) const {
     for (std::uint32_t id : m_free_model_ids)
       if (id == model_id) return true;
@@ -323,13 +335,12 @@ class device_batch final : public device_batch_base {
     return (entry.*change)(dev_id.run_index(), dev_id.index_in_run()) ? 1 : 0;
   }
 
-  bool targeted_by_open_instance(std::uint32_t model_id) const {
-    const instance_parameter_modifier<M>* open = m_instance_modifier.get();
-    return open && open->object_kind() != instance_parameter_modifier<M>::invalid &&
-           open->identifier().model_index() == static_cast<std::int32_t>(model_id);
-  }
   bool give_up_model(std::uint32_t model_id) {
-    return give_up_model_id(m_free_model_ids, model_id, m_model_entries.size());
+    if (model_id >= m_model_removals.size()) m_model_removals.resize(model_id + 1, 0);
+    if (!give_up_model_id(m_free_model_ids, model_id, m_model_entries.size())) return false;
+    ++m_model_removals[model_id];
+    note_change();
+    return true;
   }
 
   // An identifier of this batch naming an existing model entry.
@@ -366,6 +377,8 @@ class device_batch final : public device_batch_base {
   system_proxy m_system;
   instance_handle_table m_instance_from_handle;
   std::vector<std::uint32_t> m_free_model_ids;
+  std::uint64_t m_changes = 0;
+  std::vector<std::uint32_t> m_model_removals;
 
   template <class>
   friend class model_parameter_modifier;

@@ -42,20 +42,38 @@ WAVEPATH_FAILURE_ANSWER(parameter_modifier_base::resize_vector_parameter, std::i
 
 #undef WAVEPATH_FAILURE_ANSWER
 
+// How an argument crosses from the host: an operation's reference parameter
+// (a model id or handle) arrives as the address the host passes, which may
+// be null.
+template <class A>
+struct host_argument {
+  using type = A;
+  static bool present(A) { return true; }
+  static A pass(A value) { return value; }
+};
+
+template <class T>
+struct host_argument<const T&> {
+  using type = const T*;
+  static bool present(const T* address) { return address != nullptr; }
+  static const T& pass(const T* address) { return *address; }
+};
+
 // One forwarding function per served operation: the object comes first, the
 // operation's own arguments after it, and the call is virtual, so one
 // pointer serves every class of the interface. A host may pass on the null
-// that a refused opening answers, and nothing thrown inside the library may
-// unwind into the host: both give the operation's failure answer.
+// that a refused opening answers, or a null address for an id, and nothing
+// thrown inside the library may unwind into the host: each gives the
+// operation's failure answer.
 template <auto Operation>
 struct forward;
 
 template <class C, class R, class... A, R (C::*Operation)(A...)>
 struct forward<Operation> {
-  static R call(C* object, A... args) {
-    if (!object) return failure_answer<Operation, R>();
+  static R call(C* object, typename host_argument<A>::type... args) {
+    if (!object || !(host_argument<A>::present(args) && ...)) return failure_answer<Operation, R>();
     try {
-      return (object->*Operation)(args...);
+      return (object->*Operation)(host_argument<A>::pass(args)...);
     } catch (...) {
       return failure_answer<Operation, R>();
     }

@@ -198,6 +198,9 @@ class instance_parameter_modifier final : public parameter_modifier_base {
   bool names_the_modified_instance() const;
   // Flushes, clears the current name and closes the modifier.
   instance_identifier finish_commit();
+  // Remembers the model the opening named, and how often it had been removed.
+  void opened_on(std::int32_t model_id);
+  bool model_removed_since_opened() const;
 
   std::uint32_t m_obj_type = invalid;
   record_type m_instance_parameters{};
@@ -210,6 +213,10 @@ class instance_parameter_modifier final : public parameter_modifier_base {
   std::uint32_t m_port_count = 0;
   std::string m_name;
   std::uint32_t m_handle = 0xFFFFFFFFu;
+  // What the placement needs, taken before the hooks run (see model_entry).
+  typename model_entry<M>::prepared_instance m_prepared;
+  std::int32_t m_opened_model = -1;
+  std::uint32_t m_opened_model_removals = 0;
 };
 
 }  // namespace vesko

@@ -22,34 +22,43 @@ device_batch_base* instance_parameter_modifier<M>::get_batch() {
 template <class M>
 std::int32_t model_parameter_modifier<M>::commit_model() {
   std::int32_t result = -1;
-  try {
-    std::int32_t r = setup_model(m_model_parameters, *m_system);
-    if (r == 1) r = check_model(m_model_parameters, *m_system, m_mode == create);
-    if (r == 1) {
-      entry_vector& entries = *m_entries;
-      if (m_mode == create) {
-        const std::uint32_t id = m_batch->next_model_id();
-        m_model_index = id;
-        if (id == entries.size())
-          entries.emplace_back(m_model_parameters);
-        else
-          entries[id] = model_entry<M>(m_model_parameters);  // a reused id starts empty
-        result = static_cast<std::int32_t>(m_model_index);
-      } else if (m_model_index < entries.size()) {
-        entries[m_model_index].model_record() = m_model_parameters;
-        result = static_cast<std::int32_t>(m_model_index);
-      }
+  if (!commit_name_lost(*m_system)) {
+    try {
+      result = store_model();
+    } catch (const std::bad_alloc&) {
+      report_if_possible(*m_system, 4, "memory allocation failed");
+      result = -1;
+    } catch (...) {
+      report_if_possible(*m_system, 4, "unknown error");
+      result = -1;
     }
-  } catch (const std::bad_alloc&) {
-    report_if_possible(*m_system, 4, "memory allocation failed");
-    result = -1;
-  } catch (...) {
-    report_if_possible(*m_system, 4, "unknown error");
-    result = -1;
   }
-  m_system->m_current_name.clear();
+  clear_current_name(*m_system);
   flush_messages_if_possible(*m_system);
   return result;
+}
+
+template <class M>
+std::int32_t model_parameter_modifier<M>::store_model() {
+  std::int32_t r = setup_model(m_model_parameters, *m_system);
+  if (r == 1) r = check_model(m_model_parameters, *m_system, m_mode == create);
+  if (r != 1) return -1;
+  entry_vector& entries = *m_entries;
+  if (m_mode == create) {
+    m_batch->reserve_model_removals(entries.size() + 1);
+    const std::uint32_t id = m_batch->next_model_id();
+    m_model_index = id;
+    if (id == entries.size())
+      entries.emplace_back(m_model_parameters);
+    else
+      entries[id] = model_entry<M>(m_model_parameters);  // a reused id starts empty
+  } else if (m_model_index < entries.size()) {
+    entries[m_model_index].model_record() = m_model_parameters;
+  } else {
+    return -1;
+  }
+  m_batch->note_change();
+  return static_cast<std::int32_t>(m_model_index);
 }
 
 template <class M>
@@ -65,6 +74,7 @@ void instance_parameter_modifier<M>::begin_new(model_entry<M>* entry, std::int32
   m_port_count = 0;
   m_status = 0;
   m_handle = handle;
+  opened_on(model_id);
 }
 
 template <class M>
@@ -80,6 +90,19 @@ void instance_parameter_modifier<M>::begin_modify(model_entry<M>* me, std::uint3
   m_model_entry = me;
   m_bound_model_modifier = nullptr;
   m_handle = handle;
+  opened_on(id.model_index());
+}
+
+template <class M>
+void instance_parameter_modifier<M>::opened_on(std::int32_t model_id) {
+  m_opened_model = model_id;
+  m_opened_model_removals = m_batch->model_removals(static_cast<std::uint32_t>(model_id));
+}
+
+template <class M>
+bool instance_parameter_modifier<M>::model_removed_since_opened() const {
+  return m_batch->model_removals(static_cast<std::uint32_t>(m_opened_model)) !=
+         m_opened_model_removals;
 }
 
 template <class M>
@@ -118,8 +141,10 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
   // Not opened (or already committed): nothing to commit, no hook to run.
   if (!opened_for_commit()) return instance_identifier();
   // An instance removed since modify_instance has no record left to change,
-  // and its handle may name another instance by now.
-  if (m_obj_type == modify && !names_the_modified_instance()) {
+  // and its handle may name another instance by now; a model removed since
+  // the opening has no place for the instance, even if a new model has its id.
+  if ((m_obj_type == modify && !names_the_modified_instance()) || model_removed_since_opened() ||
+      commit_name_lost(*m_system)) {
     m_instance_id = instance_identifier();
     return finish_commit();
   }
@@ -136,6 +161,12 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       m_model_entry = &m_batch->model_entries()[static_cast<index_t>(r)];
       m_system->m_current_name = saved;
     }
+    // Taken now: after the set-up has handed the host its element, only a
+    // placement that cannot fail may follow.
+    if (m_obj_type == create)
+      m_model_entry->prepare_instance(m_prepared, m_instance_parameters);
+    else
+      model_entry<M>::prepare_record(m_prepared, m_instance_parameters);
     const model_parameters<M>& model = m_model_entry->model_record();
     m_status = static_cast<std::uint32_t>(
         setup_instance(model, m_instance_parameters, *m_system, m_port_count));
@@ -148,13 +179,18 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
       m_bound_model_modifier = nullptr;
     }
     if (m_status == 1) {
+      // The working record goes into the batch by exchange with the prepared
+      // copy, which it equals unless the hooks changed it.
+      using std::swap;
+      swap(m_prepared.node.key(), m_instance_parameters);
       if (m_obj_type == create) {
-        const auto placed = m_model_entry->add_instance(m_instance_parameters);
+        const auto placed = m_model_entry->add_prepared_instance(m_prepared);
         m_instance_id.m_run_index = static_cast<std::int32_t>(placed.first);
         m_instance_id.m_index_in_run = static_cast<std::int32_t>(placed.second);
       } else {
-        m_model_entry->replace_isolated_parameters(m_instance_id, m_instance_parameters);
+        m_model_entry->exchange_isolated_parameters(m_instance_id, m_prepared.node.key());
       }
+      m_batch->note_change();
     } else {
       m_instance_id = instance_identifier();
     }
@@ -174,7 +210,7 @@ instance_identifier instance_parameter_modifier<M>::commit_to_model_entry() {
 template <class M>
 instance_identifier instance_parameter_modifier<M>::finish_commit() {
   flush_messages_if_possible(*m_system);
-  m_system->m_current_name.clear();
+  clear_current_name(*m_system);
   m_obj_type = invalid;
   return m_instance_id;
 }

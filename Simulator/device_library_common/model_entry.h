@@ -1,8 +1,10 @@
 #ifndef SIMULATOR_DEVICE_LIBRARY_COMMON_MODEL_ENTRY_H
 #define SIMULATOR_DEVICE_LIBRARY_COMMON_MODEL_ENTRY_H
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -63,8 +65,42 @@ class model_entry {
   const_run_iterator instance_run_begin() const { return m_inst_param_rls.begin(); }
   const_run_iterator instance_run_end() const { return m_inst_param_rls.end(); }
 
-  // Places a newly committed instance: answers (run index, index in run).
-  std::pair<index_t, index_t> add_instance(const instance_record_type& record) {
+  // Everything placing one instance may need to allocate, taken before the
+  // commit's hooks run: once they have handed the host its element, placing
+  // the instance must not fail. A record copy in a map node, ready to become
+  // a temporary run, an empty run to stand in for it, and room for that run.
+  // The node of a commit that joined an existing run serves the next one.
+  struct prepared_instance {
+    typename temporary_run_map::node_type node;
+    std::optional<instance_run> empty_run;
+  };
+
+  void prepare_instance(prepared_instance& prepared, const instance_record_type& record) {
+    // Room grows as push_back would grow it: by doubling.
+    if (m_inst_param_rls.size() == m_inst_param_rls.capacity())
+      m_inst_param_rls.reserve(std::max<std::size_t>(8, 2 * m_inst_param_rls.capacity()));
+    if (!prepared.empty_run) prepared.empty_run.emplace(instance_record_type(), 0u);
+    prepare_record(prepared, record);
+  }
+
+  // The record copy alone, which is what overwriting an isolated
+  // instance's record needs.
+  static void prepare_record(prepared_instance& prepared, const instance_record_type& record) {
+    if (prepared.node.empty()) {
+      temporary_run_map scratch;
+      scratch.emplace(record, temporary_run{0, 0});
+      prepared.node = scratch.extract(scratch.begin());
+    } else {
+      prepared.node.key() = record;
+    }
+  }
+
+  // Places a newly committed instance whose record is the prepared copy
+  // (the caller may exchange a changed record into it first), allocating
+  // nothing while no other run was added since prepare_instance. Answers
+  // (run index, index in run).
+  std::pair<index_t, index_t> add_prepared_instance(prepared_instance& prepared) {
+    const instance_record_type& record = prepared.node.key();
     // With a temporary run present an empty tail may be its reserved place.
     if (m_temporary_run_map.empty()) {
       while (!m_inst_param_rls.empty() && m_inst_param_rls.back().second == 0) {
@@ -81,10 +117,19 @@ class model_entry {
       return placed;
     }
     const index_t run_index = static_cast<index_t>(m_inst_param_rls.size());
-    m_inst_param_rls.emplace_back(instance_record_type(), 0u);
+    m_inst_param_rls.push_back(std::move(*prepared.empty_run));  // within the room taken
+    prepared.empty_run.reset();
     m_run_offsets_dirty = true;
-    m_temporary_run_map.emplace_hint(found, record, temporary_run{run_index, 1});
+    prepared.node.mapped() = temporary_run{run_index, 1};
+    m_temporary_run_map.insert(found, std::move(prepared.node));
     return {run_index, 0};
+  }
+
+  // Places a newly committed instance: answers (run index, index in run).
+  std::pair<index_t, index_t> add_instance(const instance_record_type& record) {
+    prepared_instance prepared;
+    prepare_instance(prepared, record);
+    return add_prepared_instance(prepared);
   }
 
   void consolidate_runs() {
@@ -132,6 +177,14 @@ class model_entry {
 
   // Overwrites the record of an instance that is alone in its run.
   void replace_isolated_parameters(const instance_identifier& id, const instance_record_type& record) {
+    instance_record_type copy = record;
+    exchange_isolated_parameters(id, copy);
+  }
+
+  // As replace_isolated_parameters, exchanging the record instead of copying
+  // it: the caller's record then holds the run's former one.
+  void exchange_isolated_parameters(const instance_identifier& id,
+                                    instance_record_type& record) noexcept {
     const bool in_range = static_cast<index_t>(id.run_index()) < m_inst_param_rls.size();
     VESKO_ASSERT(static_cast<index_t>(id.run_index()) < m_inst_param_rls.size());
     if (!in_range) return;
@@ -139,7 +192,8 @@ class model_entry {
     VESKO_ASSERT(m_inst_param_rls[id.run_index()].second == 1);
     VESKO_ASSERT(id.index_in_run() == 0);
     if (run.second != 1 || id.index_in_run() != 0) return;
-    run.first = record;
+    using std::swap;
+    swap(run.first, record);
   }
 
   // Position of the instance among the consolidated instances of this model.

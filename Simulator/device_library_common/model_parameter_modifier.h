@@ -47,9 +47,27 @@ inline void guarded_set_name(system_proxy& system, std::string& kept, const char
   try {
     kept = host_name(name);
     system.m_current_name = kept;
+    system.m_current_name_lost = false;
   } catch (...) {
+    // The former name belongs to another object: no report may carry it.
+    system.m_current_name.clear();
+    system.m_current_name_lost = true;
     report_if_possible(system, 4, "memory allocation failed");
   }
+}
+
+// A commit under a name that was not stored fails at once; it reports why,
+// in case the report of set_name itself could not be made.
+inline bool commit_name_lost(system_proxy& system) {
+  if (!system.m_current_name_lost) return false;
+  report_if_possible(system, 4, "memory allocation failed");
+  return true;
+}
+
+// Every commit ends by clearing the current name.
+inline void clear_current_name(system_proxy& system) {
+  system.m_current_name.clear();
+  system.m_current_name_lost = false;
 }
 
 namespace detail {
@@ -250,6 +268,8 @@ class model_parameter_modifier final : public parameter_modifier_base {
   static bool instance_side(const char* name) {
     return classify_parameter_name<instance_parameters<M>>(name) != 0;
   }
+  // The commit's hooks and, when they accept, the stored model: its id, or -1.
+  std::int32_t store_model();
 
   std::uint32_t m_mode = create;
   record_type m_model_parameters{};

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 namespace vesko {
@@ -27,7 +28,9 @@ class error_manager {
  protected:
   std::uint32_t resolve_group(std::uint32_t group) const;
 
-  std::deque<std::uint32_t> m_group_stack;
+  // Made on the first push (nothing in the library pushes): an empty deque
+  // already allocates, and the one proxy is built while the library loads.
+  std::unique_ptr<std::deque<std::uint32_t>> m_group_stack;
 };
 
 }  // namespace vesko

@@ -11,7 +11,7 @@ const char* error_manager::register_string(const std::string&) { return nullptr;
 
 std::uint32_t error_manager::resolve_group(std::uint32_t group) const {
   if (group != 1) return group;
-  return m_group_stack.empty() ? 0u : m_group_stack.back();
+  return !m_group_stack || m_group_stack->empty() ? 0u : m_group_stack->back();
 }
 
 error_manager_proxy::~error_manager_proxy() = default;

@@ -29,6 +29,9 @@ std::string fill_placeholders(const char* format, std::size_t argument_count,
         out << '$';
       }
     }
+    // A stream that could not grow stops writing without a word: what it
+    // holds is a fragment, and a fragment is no message.
+    if (!out) return "unknown";
     return out.str();
   } catch (const std::string& text) {
     if (text == "hidden") return "Details not available for encrypted input";

@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
-#include "Simulator/device_library_interface/init_order.h"
 #include "vesko_utility/vesko_assert.h"
 
 namespace vesko {
-
-const std::string CONST_OUTPUT_PARAMETER_PREFIX WAVEPATH_INIT_CONSTANTS =
-    "TORVEL$$CONST_OUTPUT_PARAM.";
 
 namespace {
 system_proxy* latest_system_proxy = nullptr;
@@ -83,7 +80,13 @@ void* system_proxy::install_hook(std::uint32_t id, void* value) {
       if (m_get_real_option) m_get_real_option("num_threads", &threads);
       if (!std::isfinite(threads) || threads < 1.0) threads = 1.0;
       threads = std::min(threads, MAX_THREAD_SLOTS);
-      m_thread_slots.resize(static_cast<std::size_t>(threads), nullptr);
+      try {
+        m_thread_slots.resize(static_cast<std::size_t>(threads), nullptr);
+      } catch (const std::bad_alloc&) {
+        // The answer is null either way; without a word the host would
+        // never learn that its threads' values will be dropped.
+        report_error("memory allocation failed");
+      }
       break;
     }
     case 38: m_get_analysis_frequencies = as_function<host_get_analysis_frequencies_fn>(value); break;
@@ -199,7 +202,8 @@ void system_proxy::set_const_output_parameter(host_handle instance, const char* 
                                               double value) {
   if (!instance) return report_error("Trying to set parameter on non-existing instance");
   if (!m_set_real_instance_parameter) return;
-  m_set_real_instance_parameter(instance, (CONST_OUTPUT_PARAMETER_PREFIX + name).c_str(), value);
+  const std::string prefixed = std::string(CONST_OUTPUT_PARAMETER_PREFIX) + name;
+  m_set_real_instance_parameter(instance, prefixed.c_str(), value);
 }
 
 void system_proxy::commit_model_modifications(host_handle model) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Simulator/device_library_interface/error_manager_proxy.h"
@@ -74,7 +75,8 @@ struct loader_state {
   bool borrowed;
 };
 
-extern const std::string CONST_OUTPUT_PARAMETER_PREFIX;  // "TORVEL$$CONST_OUTPUT_PARAM."
+// A constant: loading builds nothing that could run out of memory.
+constexpr std::string_view CONST_OUTPUT_PARAMETER_PREFIX = "TORVEL$$CONST_OUTPUT_PARAM.";
 
 // One batch's view of the host function table.
 class system_proxy {
@@ -160,6 +162,9 @@ class system_proxy {
   host_get_sweep_dependence_fn m_get_current_sweep_dependence = nullptr;
 
   std::string m_current_name;
+  // The host's last name could not be stored: m_current_name is not what the
+  // host named the open object, and committing it must fail.
+  bool m_current_name_lost = false;
 
  private:
   void report_error(const char* text);

@@ -8,9 +8,18 @@ namespace {
 
 std::atomic<bool> failing{false};
 std::atomic<std::size_t> asked{0};
+// Allocations counted since fail_allocation_at; the one numbered `doomed` fails.
+std::atomic<bool> armed{false};
+std::atomic<bool> stay_exhausted{false};
+std::atomic<std::size_t> counted{0};
+std::atomic<std::size_t> doomed{0};
 
 void* allocate(std::size_t size) noexcept {
   asked += size;
+  if (armed && ++counted == doomed) {
+    if (stay_exhausted) failing = true;
+    return nullptr;
+  }
   if (failing) return nullptr;
   return std::malloc(size == 0 ? 1 : size);
 }
@@ -19,7 +28,21 @@ void* allocate(std::size_t size) noexcept {
 
 namespace wavepath_test {
 
-void fail_allocations(bool fail) { failing = fail; }
+void fail_allocations(bool fail) {
+  armed = false;
+  failing = fail;
+}
+
+void fail_allocation_at(std::size_t k, bool stay) {
+  failing = false;
+  counted = 0;
+  doomed = k;
+  stay_exhausted = stay;
+  armed = true;
+}
+
+std::size_t allocations_counted() { return counted; }
+
 std::size_t allocated_bytes() { return asked; }
 
 }  // namespace wavepath_test

@@ -11,6 +11,12 @@ namespace wavepath_test {
 void fail_allocations(bool failing);
 std::size_t allocated_bytes();
 
+// From now on allocations are counted, and the k-th (k >= 1) fails; with
+// `stay_exhausted` every later one fails too. fail_allocations ends it.
+void fail_allocation_at(std::size_t k, bool stay_exhausted);
+// Allocations asked for since fail_allocation_at, the failed ones included.
+std::size_t allocations_counted();
+
 // Fails every allocation from its construction until it is destroyed.
 class failing_allocations {
  public:

@@ -15,13 +15,18 @@
 // the topologies only within their counts. Its values stay hostile (NaN,
 // infinities, huge and negative numbers, long and odd names, empty and huge
 // frequency lists, refused host objects): the library must answer them with
-// its refusals, so there any failed assertion is a finding.
+// its refusals, so there any failed assertion is a finding, and so is a
+// commit that answered failure but left the host an element of its own (a
+// generated model whose instance the host refused is the host's doing), or
+// that answered success for an instance whose model was removed since it
+// was opened.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -427,6 +432,7 @@ struct kept_session {
   bool instance_modify = false;
   std::uint32_t instance_model = 0;
   std::uint32_t instance_handle = 0;
+  bool instance_model_removed = false;  // since the opening: its commit must fail
 };
 
 class contract_keeping_driver : public decoder {
@@ -552,6 +558,7 @@ class contract_keeping_driver : public decoder {
     k.instance_modifier = m;
     k.instance_modify = false;
     k.instance_model = id;
+    k.instance_model_removed = false;
   }
 
   // An instance of a consolidated run, isolated first, then opened.
@@ -567,6 +574,7 @@ class contract_keeping_driver : public decoder {
     k.instance_modify = true;
     k.instance_model = k.handles[handle].model;
     k.instance_handle = handle;
+    k.instance_model_removed = false;
   }
 
   void* open_modifier(kept_session& k) {
@@ -600,7 +608,7 @@ class contract_keeping_driver : public decoder {
     if (instance) {
       // Closed whatever the answer: the host opens the next instance anew.
       k.instance_modifier = nullptr;
-      const std::uint32_t handle = s.commit_instance(m);
+      const std::uint32_t handle = commit_instance(k, m);
       if (handle != 0xFFFFFFFFu && !k.instance_modify) k.handles[handle] = {k.instance_model};
     } else {
       const std::int32_t id = s.commit_model(m);
@@ -650,20 +658,21 @@ class contract_keeping_driver : public decoder {
     }
   }
 
-  // Once, and only for a model without instances that no open modifier
-  // works on.
+  // Once, and only for a model without instances that the open model
+  // modifier does not change. The instance modifier may be open on it; its
+  // commit then places nothing.
   void remove_model(kept_session& k) {
     std::vector<std::uint32_t> removable;
     for (std::uint32_t id : k.models) {
-      bool used = (k.instance_modifier && k.instance_model == id) ||
-                  (k.model_modifier && k.model_modify && k.model_target == id);
+      bool used = k.model_modifier && k.model_modify && k.model_target == id;
       for (const auto& entry : k.handles) used = used || entry.second.model == id;
       if (!used) removable.push_back(id);
     }
     std::uint32_t id = 0;
     if (!pick_from(m_in, removable, id)) return;
-    k.session->remove_model(id);
+    if (!k.session->remove_model(id)) finding("remove_model refused a model without instances");
     k.models.erase(id);
+    if (k.instance_modifier && k.instance_model == id) k.instance_model_removed = true;
   }
 
   void read_back(kept_session& k) {
@@ -739,9 +748,35 @@ class contract_keeping_driver : public decoder {
     if (m_in.ConsumeBool()) s.set_port_count(m, m_in.ConsumeBool() ? 1 : index({}));
     if (!affordable_commit()) return;
     k.instance_modifier = nullptr;
-    const std::uint32_t handle = s.commit_instance(m);
+    const std::uint32_t handle = commit_instance(k, m);
     if (handle != 0xFFFFFFFFu) k.handles[handle] = {k.instance_model};
     s.status(m);
+  }
+
+  // The instance commit, and what its answer promises: a failure leaves the
+  // host nothing it did not refuse itself.
+  std::uint32_t commit_instance(kept_session& k, void* m) {
+    const std::size_t before = m_host.objects().size();
+    const std::uint32_t handle = k.session->commit_instance(m);
+    if (handle != 0xFFFFFFFFu) {
+      if (k.instance_model_removed) finding("an instance of a removed model was placed");
+      return handle;
+    }
+    const std::deque<wavepath_test::host_object>& objects = m_host.objects();
+    for (std::size_t i = before; i < objects.size(); ++i) {
+      const bool refused_instance_of_it =
+          m_host.refuse_instances && objects[i].kind == "model" && i + 1 == objects.size();
+      if (!refused_instance_of_it)
+        finding("a commit answered failure but the host holds its " + objects[i].kind + " " +
+                objects[i].name);
+    }
+    return handle;
+  }
+
+  static void finding(const std::string& what) {
+    std::fprintf(stderr, "contract-keeping session: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
   }
 
   void commit_model_modifier(kept_session& k) {
