@@ -1,6 +1,7 @@
 // Cost of the spectral-domain solver: one microstrip and a coupled pair on
-// alumina, solved at the line builder's settings and at finer ones, next to
-// a plain dense elimination that the figures can be read against.
+// alumina, solved at the line builder's settings and at finer ones, a
+// suspended strip and slots through the builder, next to a plain dense
+// elimination that the figures can be read against.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -80,6 +81,44 @@ void SpectralCoupledPairBuilder(benchmark::State& state) {
   }
 }
 BENCHMARK(SpectralCoupledPairBuilder)->Unit(benchmark::kMicrosecond);
+
+// Lines whose default box the solver sizes by the field's reach rather than
+// by the lines, through the line builder: a narrow suspended strip (W/h
+// 0.05 on 0.254 mm er 9.8, air 10 h below) at 1 GHz, and a coplanar line as
+// two coupled slots (0.1 mm centre, 0.04 mm slots on 0.2 mm er 4.4, air 10 h
+// below) at 10 GHz.
+void builder_solve(benchmark::State& state, Substrate& medium, std::int32_t kind, std::int32_t n,
+                   double f, double width, double gap) {
+  medium.prepare_conductor();
+  medium.update_conductor_loss(f);
+  medium.frequency = f;
+  std::vector<double> g(9, 0.0);
+  g[2] = f;
+  g[4] = width;
+  g[5] = gap;
+  ResultTable ref = tables(n), res = tables(n);
+  for (auto _ : state) {
+    std::int32_t k = kind, flag = 0, lines = n;
+    medium.coupledLineParameters(k, flag, lines, g, ref, res);
+    benchmark::DoNotOptimize(ref[0].data());
+  }
+}
+
+void SpectralSuspendedStripBuilder(benchmark::State& state) {
+  const double hs = 0.254e-3;
+  SSSubstrate medium({hs, 9.8, 1e-4, 0.0, 0.0, 0.0, 0.0, 10.0 * hs},
+                     {1.72e-8, 5e-6, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+  builder_solve(state, medium, 4, 1, 1e9, 0.05 * hs, 0.05 * hs);
+}
+BENCHMARK(SpectralSuspendedStripBuilder)->Unit(benchmark::kMicrosecond);
+
+void SpectralCoplanarSlotsBuilder(benchmark::State& state) {
+  const double hs = 0.2e-3;
+  SLOTSubstrate medium({hs, 4.4, 1e-3, 0.0, 0.0, 0.0, 0.0, 10.0 * hs},
+                       {1.72e-8, 5e-6, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+  builder_solve(state, medium, 5, 2, 10e9, 0.2 * hs, 0.5 * hs);
+}
+BENCHMARK(SpectralCoplanarSlotsBuilder)->Unit(benchmark::kMicrosecond);
 
 // Plain Gaussian elimination of a 60 by 60 system: the yardstick.
 void PlainDenseElimination(benchmark::State& state) {

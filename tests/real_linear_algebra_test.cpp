@@ -244,27 +244,37 @@ TEST(SpectralLinearAlgebra, AdmittanceRoutinesRefuseLineCountsOutsideTheirStorag
 }
 
 TEST(SpectralLinearAlgebra, NPortMatrixRefusesWhatItCannotFormBeforeChangingAnything) {
-  // Each case would leave the caller's matrix, or part of it, as it was and
-  // still answer; it must be refused with the matrix and the solver's
-  // frequency untouched. A line of no electrical length (no length, or
-  // neither loss nor phase) has no finite admittance: coth and csch of 0.
+  // Each case would leave the caller's matrix, or part of it, as it was, or
+  // fill it with the admittance of another matrix, and still answer; it
+  // must be refused with the matrix and the solver's frequency untouched. A
+  // line of no electrical length (no length, or neither loss nor phase) has
+  // no finite admittance: coth and csch of 0. A mode without current makes
+  // the product of line impedances and mode currents singular: no inverse,
+  // and no admittance, of any order.
   RWGSubstrate s = medium();
   struct Case {
     const char* what;
     std::int32_t n, ports, ldy;
     double length, attenuation, eps_eff;
+    bool currentless_mode;
     const char* message;
   };
   const char* const no_length =
       "Encountered a mode of no electrical length, whose admittance is not finite";
+  const char* const singular =
+      "Encountered line impedances and mode currents whose element-wise product is singular";
   const Case cases[] = {
-      {"length 0", 2, 4, 4, 0.0, 0.7, 6.8, no_length},
-      {"lossless, eps_eff 0", 1, 2, 2, 0.013, 0.0, 0.0, no_length},
-      {"lossless, eps_eff 0, two lines", 2, 4, 5, 0.013, 0.0, 0.0, no_length},
-      {"one line, three ports", 1, 3, 3, 0.013, 0.7, 6.8,
+      {"length 0", 2, 4, 4, 0.0, 0.7, 6.8, false, no_length},
+      {"lossless, eps_eff 0", 1, 2, 2, 0.013, 0.0, 0.0, false, no_length},
+      {"lossless, eps_eff 0, two lines", 2, 4, 5, 0.013, 0.0, 0.0, false, no_length},
+      {"one line, three ports", 1, 3, 3, 0.013, 0.7, 6.8, false,
        "Encountered port count other than twice the number of lines"},
-      {"two lines, six ports", 2, 6, 6, 0.013, 0.7, 6.8,
+      {"two lines, six ports", 2, 6, 6, 0.013, 0.7, 6.8, false,
        "Encountered port count other than twice the number of lines"},
+      {"one line without current", 1, 2, 2, 0.013, 0.7, 6.8, true, singular},
+      {"two lines, a mode without current", 2, 4, 4, 0.013, 0.7, 6.8, true, singular},
+      {"three lines, a mode without current", 3, 6, 7, 0.013, 0.7, 6.8, true, singular},
+      {"four lines, a mode without current", 4, 8, 8, 0.013, 0.7, 6.8, true, singular},
   };
   for (const Case& c : cases) {
     std::vector<double> v(400, 0.0), w(400, 0.0);
@@ -279,13 +289,19 @@ TEST(SpectralLinearAlgebra, NPortMatrixRefusesWhatItCannotFormBeforeChangingAnyt
     const std::vector<std::complex<double>> before = y;
     std::int32_t n = c.n, ports = c.ports, ldy = c.ldy;
     double f = 2.4e9, length = c.length;
+    auto call = [&] {
+      s.nPortMatrix(n, ports, f, ldy, v.data(), w.data(), att.data(), e.data(), length, y.data());
+    };
+    if (c.currentless_mode) {
+      // The same lines with the mode's currents are answered.
+      spectral_state().last_medium_frequency = 1.0;
+      EXPECT_EQ(wavepath_test::planar::error_of(call), "no error") << c.what;
+      EXPECT_EQ(spectral_state().last_medium_frequency, f) << c.what;
+      y = before;
+      for (int j = 1; j <= c.n; ++j) at(w, c.n, j, 20) = 0.0;
+    }
     spectral_state().last_medium_frequency = 1.0;
-    EXPECT_EQ(wavepath_test::planar::error_of([&] {
-                s.nPortMatrix(n, ports, f, ldy, v.data(), w.data(), att.data(), e.data(), length,
-                              y.data());
-              }),
-              c.message)
-        << c.what;
+    EXPECT_EQ(wavepath_test::planar::error_of(call), c.message) << c.what;
     EXPECT_EQ(y, before) << c.what << ": a refusal writes nothing";
     EXPECT_EQ(spectral_state().last_medium_frequency, 1.0) << c.what;
   }

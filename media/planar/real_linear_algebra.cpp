@@ -186,6 +186,37 @@ bool mode_propagation(double frequency, std::int32_t n, const double* attenuatio
   return true;
 }
 
+// Whether the admittance routine's inverse of M = V o W (transposed, as it
+// forms it) is the inverse of M. Orders 1 to 3 write nothing at a
+// determinant of magnitude 1e-25 or less, which would leave Y = 0; above,
+// the factorisation stops silently, or the substitution clamps a pivot of
+// that size, and the inverse is of another matrix.
+bool modal_product_invertible(Substrate& medium, std::int32_t n, const double* v,
+                              const double* w) {
+  std::int32_t ld = spectral_small_ld, order = n;
+  double m[spectral_small_ld * spectral_small_ld];
+  for (int b = 1; b <= n; ++b)
+    for (int a = 1; a <= n; ++a) AT(m, a, b, ld) = AT(v, b, a, ld) * AT(w, b, a, ld);
+  std::int32_t pivots[spectral_small_ld];
+  if (n <= 3) {
+    // It writes all entries or none, and whatever it writes differs from
+    // one of two fills.
+    double inverse[spectral_small_ld * spectral_small_ld];
+    for (const double fill : {0.0, 1.0}) {
+      inverse[0] = fill;
+      medium.invertMatrix(m, inverse, order, ld, pivots);
+      if (!(inverse[0] == fill)) return true;
+    }
+    return false;
+  }
+  double sign = 1.0;
+  std::int32_t status = 0;
+  medium.luFactor(m, order, ld, pivots, sign, status);
+  for (int i = 1; i <= n; ++i)
+    if (std::fabs(AT(m, i, i, ld)) <= 1e-25) return false;
+  return true;
+}
+
 }  // namespace
 
 void Substrate::coupledLineAdmittance(std::int32_t& ldy, std::int32_t& n, double* v, double* w,
@@ -267,6 +298,9 @@ void Substrate::nPortMatrix(std::int32_t& n, std::int32_t& ports, double& freque
   if (!mode_propagation(frequency, n, attenuation, eps_eff, length, coth, csch))
     throw std::domain_error(
         "Encountered a mode of no electrical length, whose admittance is not finite");
+  if (!modal_product_invertible(*this, n, v, w))
+    throw std::domain_error(
+        "Encountered line impedances and mode currents whose element-wise product is singular");
   // Formed apart, so that an admittance the routine cannot form finite is
   // refused without a trace in the caller's matrix or the solver's state.
   double& last_frequency = spectral_state().last_medium_frequency;

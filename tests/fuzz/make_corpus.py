@@ -436,6 +436,16 @@ def planar_thin_slot_line():
     return x
 
 
+def planar_air_microstrip():
+    """A microstrip on a substrate of er 1: a homogeneous box, whose one mode
+    the search brackets only to within 1e-5 of its permittivity, solved at a
+    loose relerror under the default walls."""
+    x = Planar("ms_fr4")
+    x.back[2:3] = [13, 13]  # er: a hostile value, 1
+    x.solve_coupled(1, 3, 300, 1e-4, 10e9)
+    return x
+
+
 if __name__ == "__main__":
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
     os.makedirs(out, exist_ok=True)
@@ -449,7 +459,7 @@ if __name__ == "__main__":
              "microstrip_fr4": lambda: planar_microstrip("ms_fr4"),
              "stripline": planar_stripline, "coplanar": planar_cpw,
              "coupled_pair": planar_coupled_pair, "slot_line": planar_slot_line,
-             "thin_slot_line": planar_thin_slot_line}
+             "thin_slot_line": planar_thin_slot_line, "air_microstrip": planar_air_microstrip}
     for name, make in seeds.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(make().data())

@@ -125,14 +125,17 @@ std::string written_not_finite(const ResultTable& before, const ResultTable& aft
 
 // The modes' effective permittivities a solve wrote into vector 2 of the
 // result table (those that differ from what it held before), where one lies
-// below 1 or above the largest permittivity of the layers.
+// below 1 or above the largest permittivity of the layers. The search
+// brackets the layers' permittivities to within 1e-5 of them: a homogeneous
+// box of er 1 has its one mode at 1 and is answered at most that far off.
 std::string mode_off_the_layers(const ResultTable& before, const ResultTable& after, int n,
                                 double largest) {
   if (after.size() < 3 || before.size() < 3) return "";
+  const double margin = 1e-5;
   for (int i = 0; i < n && i < static_cast<int>(after[2].size()); ++i) {
     const double e = after[2][i];
     const bool written = !(i < static_cast<int>(before[2].size()) && same_bits(before[2][i], e));
-    if (written && !(e >= 1.0 && e <= largest))
+    if (written && !(e >= 1.0 - margin && e <= largest * (1.0 + margin)))
       return "mode " + std::to_string(i) + ": " + real(e) + " outside [1, " + real(largest) + "]";
   }
   return "";
