@@ -776,13 +776,17 @@ TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
   // the quasi-static answer below the box's cut-off (single line), or
   // refused as carrying no line mode; never a mode under 1 as a line. Where
   // a mode lies under the parallel-plate permittivity of the layers below
-  // the slots it is no bound line and either answer may come.
-  enum Outcome { line = 1, below_cut_off = 2, refused = 4, coplanar = 8 };
+  // the slots it is no bound line and either answer may come. Only a box
+  // that shows no mode at 1 or above is below cut-off: where it shows fewer
+  // line modes than slots (the slot-line mode of a CPW below its cut-off,
+  // or modes too close for the search to tell apart) the refusal says so.
+  enum Outcome { line = 1, below_cut_off = 2, refused = 4, coplanar = 8, fewer = 16 };
   struct Case {
     const char* what;
-    char entry;  // 's' the single-line evaluation, 'b' the line builder, 'c' two coupled slots
+    char entry;  // 's' the single-line evaluation, 'b' the line builder, 'c' coupled slots
     double er, h, hu, hl, w, s, f;
     int accepted;
+    int n = 2;  // slots of 'c'
   };
   const double t = 0.254e-3, m = 0.508e-3, c = 0.389e-3;  // substrate heights
   const Case cases[] = {
@@ -800,14 +804,24 @@ TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
       {"builder, er 2.2, W/h 0.1, 3 GHz", 'b', 2.2, t, 0.0, 10 * t, 0.1 * t, 0.0, 3e9, refused},
       {"builder, er 2.2, W/h 1, 3 GHz", 'b', 2.2, m, 0.0, 10 * m, 1.0 * m, 0.0, 3e9, line | refused},
       {"builder, er 9.8, W/h 1, 1 GHz", 'b', 9.8, m, 0.0, 10 * m, 1.0 * m, 0.0, 1e9, line | refused},
-      // CPW as two coupled slots: the slot-line mode is the box's.
-      {"CPW, 2 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 2e9, refused},
-      {"CPW, 5 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 5e9, refused},
+      // The search settles on a box mode under 1 although the box has a line
+      // mode (eps_eff 1.06 to 2.03).
+      {"er 9.8, W/h 5, 3 GHz", 's', 9.8, 1.524e-3, 0.0, 15.24e-3, 7.62e-3, 0.0, 3e9, line},
+      {"er 2.2, W/h 3, 10 GHz", 's', 2.2, t, 0.0, 10 * t, 3.0 * t, 0.0, 10e9, line},
+      {"builder, er 2.2, W/h 3, 3 GHz", 'b', 2.2, 0.787e-3, 0.0, 7.87e-3, 2.361e-3, 0.0, 3e9, line},
+      // CPW as two coupled slots: the slot-line mode is the box's, below its
+      // cut-off at 2 and 5 GHz, while the CPW mode is a line.
+      {"CPW, 2 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 2e9, fewer},
+      {"CPW, 5 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 5e9, fewer},
       {"CPW, 10 GHz", 'c', 4.4, 0.2e-3, 0.0, 2e-3, 0.04e-3, 0.1e-3, 10e9, coplanar},
+      // Five narrow slots between covers at 10 h: line modes from 1.16 to
+      // 1.60, two of them 5e-5 apart.
+      {"five slots, er 2.2, 10 GHz", 'c', 2.2, 0.635e-3, 6.35e-3, 6.35e-3, 0.0635e-3, 0.127e-3, 1e10, line | fewer, 5},
+      {"five slots, er 9.8, 10 GHz", 'c', 9.8, 0.635e-3, 6.35e-3, 6.35e-3, 0.0635e-3, 0.127e-3, 1e10, line | fewer, 5},
   };
   for (const Case& k : cases) {
     SLOTSubstrate slot({k.h, k.er, 0.0, k.hu, 0.0, 0.0, 0.0, k.hl}, std::vector<double>(10, 0.0));
-    const int n = k.entry == 'c' ? 2 : 1;
+    const int n = k.entry == 'c' ? k.n : 1;
     ResultTable ref = tables(n), res = tables(n);
     std::string refusal;
     if (k.entry == 's') {
@@ -820,8 +834,12 @@ TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
       refusal = error_of([&] { slot.coupledLineParameters(kind, flag, lines, g, ref, res); });
     }
     int outcome = 0;
+    const bool untouched = ref == tables(n) && res == tables(n);  // a refusal writes nothing
     if (refusal == "Encountered slots whose box carries no line mode at this frequency") {
-      outcome = ref == tables(n) && res == tables(n) ? refused : 0;  // a refusal writes nothing
+      outcome = untouched ? refused : 0;
+    } else if (refusal == "Root not found: the slots' box shows fewer line modes than slots at "
+                          "this frequency") {
+      outcome = untouched ? fewer : 0;
     } else if (refusal == "no error") {
       bool quasi_static = true, lines_found = true;
       for (const ResultTable* table : {&ref, &res})
@@ -836,8 +854,10 @@ TEST(SpectralSolver, SlotsOnThinSubstratesAreLinesOrTheBoxsBelowCutOffAnswer) {
         const int cpw = res[1][0 + 2 * 1] < 0.0 ? 0 : 1;
         const double e = cpw_eps_eff(k.s, k.w, k.h, k.er, k.f);
         outcome = std::fabs(res[2][cpw] - e) <= 0.005 * e ? coplanar : 0;
-      } else if (lines_found) {
+      } else if (lines_found && n == 1) {
         outcome = res[0][0] > 20.0 && res[0][0] < 300.0 ? line : 0;  // a slot's impedance
+      } else if (lines_found) {
+        outcome = line;
       }
     }
     EXPECT_NE(outcome & k.accepted, 0)

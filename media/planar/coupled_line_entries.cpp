@@ -47,17 +47,13 @@ void solve(Substrate& medium, SpectralRequest& rq) {
   release(rq);
 }
 
-const char* const root_not_found = "Root not found due to machine numerical limitation";
-const char* const no_line_mode =
-    "Encountered slots whose box carries no line mode at this frequency";
-
 // Slots cut in a plane that spans the box from wall to wall: their mode is a
 // mode of the box, with a cut-off of its own, and only well above it a line
-// mode (effective permittivity at least 1). Below, the search settles on
-// the box's mode under 1 or, in a box narrower than a wavelength, finds
-// none. Either answers false and leaves the caller's tables and the values
-// the solver carries to later calls as they were: the solve writes into
-// copies until it is judged.
+// mode (effective permittivity at least 1). Below, the box shows no mode at
+// 1 or above, and the solve refuses it as carrying no line mode. That
+// answers false and leaves the caller's tables and the values the solver
+// carries to later calls as they were: the solve writes into copies until
+// it is judged.
 bool solve_carries_line_mode(Substrate& medium, SpectralRequest& rq) {
   const bool solves = rq.frequency < 0.0 || rq.flag == 0;  // not a rescaling alone
   if (rq.formulation != 2 || !solves) {
@@ -79,13 +75,12 @@ bool solve_carries_line_mode(Substrate& medium, SpectralRequest& rq) {
   ResultTable* const solved = result != reference ? &result_copy : &reference_copy;
   rq.reference = &reference_copy;
   rq.result = solved;
-  const double wavelength = c0 / std::max(spectral_working_frequency(rq), 1e5);
   try {
     solve(medium, rq);
   } catch (const std::domain_error& e) {
     rq.reference = reference;
     rq.result = result;
-    if (rq.box_width < wavelength && std::string(e.what()) == root_not_found) {
+    if (std::string(e.what()) == spectral_no_line_mode) {
       restore();
       return false;
     }
@@ -406,7 +401,7 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   rq.nsum = std::max(nsum, resolving_terms(rq, n));
   rq.relerror = relerror;
   rq.step = step;
-  if (!solve_carries_line_mode(*this, rq)) throw std::domain_error(no_line_mode);
+  if (!solve_carries_line_mode(*this, rq)) throw std::domain_error(spectral_no_line_mode);
 }
 
 void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& width,

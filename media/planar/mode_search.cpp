@@ -74,7 +74,76 @@ bool sign_change_above(Substrate& medium, std::int32_t& mp, std::int32_t& m, std
   return false;
 }
 
+const double c0 = 299792458.0;
+
+// Slots whose search failed, or settled on a mode under 1, in a box that may
+// yet carry line modes: the determinant over a scan of eps_eff from 1 to the
+// upper end tells. A sign change is a mode where the determinant shrinks
+// towards it and a pole of the Green's function where it grows. With as
+// many modes as slots, the highest are taken, bisected to the tolerance,
+// and the search counts as successful (status 0). With none the box is
+// below its cut-off (when the search failed, only in a box narrower than a
+// wavelength, as before). Fewer than the slots are refused: the slot-line
+// mode of a CPW may be below its cut-off while the CPW mode is not, and two
+// modes closer than the scan's step show no sign change.
+std::int32_t slot_line_modes(Substrate& medium, const SpectralRequest& rq, double* x,
+                             std::int32_t status, std::int32_t& mp, std::int32_t& m,
+                             std::int32_t& nsum, double* t1, double* t2) {
+  SpectralState& st = spectral_state();
+  std::int32_t n = rq.n;
+  const double upper = st.upper, lower = 1.0;
+  const int steps = 1000;
+  auto det = [&](double v) { return medium.modeDeterminant(v, mp, m, nsum, n, t1, t2); };
+  double roots[spectral_max_lines];
+  int found = 0;
+  double a = lower, fa = det(a);
+  for (int i = 1; i <= steps; ++i) {
+    const double b = lower + (upper - lower) * i / steps;
+    const double fb = det(b);
+    if (std::isnan(fa) || std::isnan(fb)) return status;
+    if ((fa < 0.0) != (fb < 0.0)) {
+      double lo = a, hi = b, flo = fa, fhi = fb;
+      while (hi - lo > rq.relerror * hi) {
+        const double mid = 0.5 * (lo + hi), fmid = det(mid);
+        if (std::isnan(fmid)) return status;
+        if ((fmid < 0.0) == (flo < 0.0)) {
+          lo = mid;
+          flo = fmid;
+        } else {
+          hi = mid;
+          fhi = fmid;
+        }
+      }
+      const bool pole = std::min(std::fabs(flo), std::fabs(fhi)) >
+                        std::min(std::fabs(fa), std::fabs(fb));
+      if (!pole) {
+        // Highest first, at most one per slot: the scan rises, so a new mode
+        // displaces the lowest kept.
+        int at = found < n ? found++ : n - 1;
+        roots[at] = 0.5 * (lo + hi);
+        for (; at > 0 && roots[at] > roots[at - 1]; --at) std::swap(roots[at], roots[at - 1]);
+      }
+    }
+    a = b;
+    fa = fb;
+  }
+  if (found == n) {
+    for (int i = 0; i < n; ++i) x[i] = roots[i];
+    return 0;
+  }
+  if (found == 0) {
+    const double wavelength = c0 / std::max(st.frequency, 1e5);
+    if (status != 0 && !(rq.box_width < wavelength)) return status;
+    throw std::domain_error(spectral_no_line_mode);
+  }
+  throw std::domain_error(
+      "Root not found: the slots' box shows fewer line modes than slots at this frequency");
+}
+
 }  // namespace
+
+const char* const spectral_no_line_mode =
+    "Encountered slots whose box carries no line mode at this frequency";
 
 double spectral_working_frequency(const SpectralRequest& rq) {
   double f = rq.frequency;
@@ -211,6 +280,12 @@ void Substrate::spectralSolve(SpectralRequest& rq) {
           for (int i = 1; i <= n; ++i) x[i - 1] = hi[n - i];
           findPropagationConstant(U, L, rq.relerror, n, x, rq.iteration_limit, status, rq.step,
                                   mp, m, nsum, n, t1, t2, rq.formulation);
+        }
+        if (rq.formulation == 2) {
+          double lowest = x[0];
+          for (int i = 1; i < n; ++i) lowest = std::min(lowest, x[i]);
+          if (status != 0 || lowest < 1.0)
+            status = slot_line_modes(*this, rq, x, status, mp, m, nsum, t1, t2);
         }
         st.status = status;
         if (status == 0) spectral_refine_close_roots(*this, rq, x, mp, m, nsum, t1, t2);

@@ -140,6 +140,10 @@ void spectral_mode_impedances(Substrate& medium, const std::vector<double>& curr
                               const double* power, std::int32_t n, std::int32_t formulation,
                               std::vector<double>& z, bool mirror_symmetric = false);
 
+// Refusal of slots whose box shows no mode at an eps_eff of 1 or above; the
+// single-line entry answers it with the below-cut-off values instead.
+extern const char* const spectral_no_line_mode;
+
 // The frequency (Hz) at which a full solve of the request works; the entries
 // size their default box for it.
 double spectral_working_frequency(const SpectralRequest& request);
