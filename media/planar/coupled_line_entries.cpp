@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <string>
 
 #include "media/planar/solver_state.h"
 #include "media/value_checks.h"
@@ -77,13 +76,14 @@ bool solve_carries_line_mode(Substrate& medium, SpectralRequest& rq) {
   rq.result = solved;
   try {
     solve(medium, rq);
-  } catch (const std::domain_error& e) {
+  } catch (const spectral_no_line_mode&) {
     rq.reference = reference;
     rq.result = result;
-    if (std::string(e.what()) == spectral_no_line_mode) {
-      restore();
-      return false;
-    }
+    restore();
+    return false;
+  } catch (...) {
+    rq.reference = reference;
+    rq.result = result;
     throw;
   }
   rq.reference = reference;
@@ -153,6 +153,12 @@ double plate_permittivity(const SpectralRequest& rq, int first, int last) {
   return path > 0.0 ? height / path : 1.0;
 }
 
+double narrowest_width(const SpectralRequest& rq, int n) {
+  double narrowest = rq.widths[0];
+  for (int i = 1; i < n; ++i) narrowest = std::min(narrowest, rq.widths[i]);
+  return narrowest;
+}
+
 // The lines of a request as the default walls see them.
 struct LineSpan {
   double span;       // sum of the widths and gaps
@@ -205,9 +211,7 @@ double sound_wall(double d, std::int32_t kind, double h, const SpectralRequest& 
 // short of even the first zero: the higher basis functions are then hardly
 // seen, and the determinant loses its roots or settles on wrong ones.
 std::int32_t resolving_terms(const SpectralRequest& rq, int n) {
-  double narrowest = rq.widths[0];
-  for (int i = 1; i < n; ++i) narrowest = std::min(narrowest, rq.widths[i]);
-  const double terms = std::ceil(20.0 * rq.box_width / (pi * narrowest)) + 1.0;
+  const double terms = std::ceil(20.0 * rq.box_width / (pi * narrowest_width(rq, n))) + 1.0;
   return static_cast<std::int32_t>(std::min(terms, 2000.0));
 }
 
@@ -371,9 +375,8 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   // further on; the walls take it as the solve will.
   const double terms = std::isfinite(nsum_value) ? std::min(std::max(nsum_value, 100.0), 2000.0)
                                                  : 100.0;
-  double narrowest = rq.widths[0];
-  for (int i = 0; i < n; ++i) narrowest = std::min(narrowest, rq.widths[i]);
-  const double open_wall = sound_wall(d, kind, h, rq, LineSpan{s, narrowest, terms});
+  const double open_wall =
+      sound_wall(d, kind, h, rq, LineSpan{s, narrowest_width(rq, n), terms});
   right = right == 0.0 ? open_wall : std::min(right, d);
   left = left == 0.0 ? open_wall : std::min(left, d);
   rq.left_wall = left;
@@ -401,7 +404,7 @@ void Substrate::solveCoupledLines(std::int32_t& kind, std::int32_t& flag,
   rq.nsum = std::max(nsum, resolving_terms(rq, n));
   rq.relerror = relerror;
   rq.step = step;
-  if (!solve_carries_line_mode(*this, rq)) throw std::domain_error(spectral_no_line_mode);
+  if (!solve_carries_line_mode(*this, rq)) throw spectral_no_line_mode();
 }
 
 void Substrate::solveSingleLine(std::int32_t& flag, std::int32_t& kind, double& width,

@@ -134,7 +134,7 @@ std::int32_t slot_line_modes(Substrate& medium, const SpectralRequest& rq, doubl
   if (found == 0) {
     const double wavelength = c0 / std::max(st.frequency, 1e5);
     if (status != 0 && !(rq.box_width < wavelength)) return status;
-    throw std::domain_error(spectral_no_line_mode);
+    throw spectral_no_line_mode();
   }
   throw std::domain_error(
       "Root not found: the slots' box shows fewer line modes than slots at this frequency");
@@ -142,8 +142,8 @@ std::int32_t slot_line_modes(Substrate& medium, const SpectralRequest& rq, doubl
 
 }  // namespace
 
-const char* const spectral_no_line_mode =
-    "Encountered slots whose box carries no line mode at this frequency";
+spectral_no_line_mode::spectral_no_line_mode()
+    : std::domain_error("Encountered slots whose box carries no line mode at this frequency") {}
 
 double spectral_working_frequency(const SpectralRequest& rq) {
   double f = rq.frequency;

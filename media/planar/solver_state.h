@@ -2,6 +2,7 @@
 #define MEDIA_PLANAR_SPECTRAL_STATE_H
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "media/substrate.h"
@@ -142,7 +143,9 @@ void spectral_mode_impedances(Substrate& medium, const std::vector<double>& curr
 
 // Refusal of slots whose box shows no mode at an eps_eff of 1 or above; the
 // single-line entry answers it with the below-cut-off values instead.
-extern const char* const spectral_no_line_mode;
+struct spectral_no_line_mode : std::domain_error {
+  spectral_no_line_mode();
+};
 
 // The frequency (Hz) at which a full solve of the request works; the entries
 // size their default box for it.
